@@ -1,0 +1,98 @@
+// TTML_Parse: parses a slot's held text as one XML document, counts what it
+// can yield, grows the result arrays once to exactly that and stores the
+// cues and pairs. Relies on the input buffer's spare bytes (held_text.h).
+#include <tinyxml.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include "common/grow_exactly.h"
+#include "common/held_text.h"
+#include "qeb_subparse.h"
+#include "ttml/element_walk.h"
+#include "ttml/ttml_messages.h"
+
+namespace qeb {
+namespace {
+
+// Ends the document text at its first NUL (or at dataLength) and puts
+// enough NULs behind it that the reader cannot step past them.
+const char *terminatedText(SubProtocolSlot &slot) {
+    uint8_t *text = slot.dataBuf;
+    const void *firstNul = std::memchr(text, 0, slot.dataLength);
+    uint8_t *end = firstNul != nullptr ? static_cast<uint8_t *>(const_cast<void *>(firstNul)) : text + slot.dataLength;
+    std::memset(end, 0, kHeldTextPadding);
+    return reinterpret_cast<const char *>(text);
+}
+
+// TinyXML reports allocation failure by throwing; that is a document that
+// could not be parsed, never an exception for the caller.
+bool parseDocument(TiXmlDocument &document, const char *text) {
+    try {
+        document.Parse(text, nullptr, TIXML_ENCODING_UNKNOWN);
+        return !document.Error();
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+// Grows an array of zero-initialised entries to exactly `needed` entries.
+template <typename Entry>
+bool fitArray(Entry **entries, uint32_t *capacity, uint32_t needed) {
+    if (needed <= *capacity) return true;
+    if (!growExactly(entries, static_cast<std::size_t>(needed) * sizeof(Entry))) return false;
+    std::memset(static_cast<void *>(*entries + *capacity), 0, (needed - *capacity) * sizeof(Entry));
+    *capacity = needed;
+    return true;
+}
+
+int32_t walkFailed(int result) {
+    std::fputs(msg::kWalkFailed, stdout);
+    return result;
+}
+
+int32_t convertDocument(SubProtocolSlot &slot, TiXmlDocument &document, int64_t timeBaseMs) {
+    if (slot.dataCapacity == 0 || slot.dataBuf == nullptr) {
+        std::fputs(msg::kDataInvalid, stdout);
+        return -1;
+    }
+    if (!parseDocument(document, terminatedText(slot))) {
+        std::fputs(msg::kXmlError, stdout);
+        return -1;
+    }
+    const TiXmlElement *root = document.FirstChildElement();
+
+    slot.elementCounter = 0;
+    slot.attributeCounter = 0;
+    slot.textCounter = 0;
+    int result = _TTML_Dump_Element(root, &slot, kCountingPass, timeBaseMs);
+    if (result != 0) return walkFailed(result);
+
+    if (!fitArray(&slot.keyValues, &slot.keyValueCapacity, slot.attributeCounter) ||
+        !fitArray(&slot.nodes, &slot.nodeCapacity, slot.textCounter)) {
+        std::fputs(msg::kArrayGrowFailed, stdout);
+        return -1;
+    }
+
+    slot.attributeCounter = 0;
+    slot.textCounter = 0;
+    slot.elementCounter = 0;
+    slot.nodeCount = 0;
+    slot.keyValueCount = 0;
+    result = _TTML_Dump_Element(root, &slot, kStoringPass, timeBaseMs);
+    if (result != 0) return walkFailed(result);
+    return 0;
+}
+
+}  // namespace
+}  // namespace qeb
+
+extern "C" int32_t TTML_Parse(SubProtocolSlot *slot, SubReadCallback /*readCallback*/, int64_t timeBaseMs) {
+    TiXmlDocument document;
+    if (slot == nullptr) {
+        std::fputs(qeb::msg::kSlotNull, stdout);
+        return -1;
+    }
+    return qeb::convertDocument(*slot, document, timeBaseMs);
+}

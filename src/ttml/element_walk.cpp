@@ -1,0 +1,150 @@
+// The element walk over TinyXML's tree. Timing comes from each element's own
+// attributes only; an element with direct text and valid times becomes a cue
+// and its other attributes become pairs, every attribute of an element
+// without text becomes a pair. The walk is iterative (TinyXML gives every
+// node its parent), so its depth costs no stack at all.
+#include "ttml/element_walk.h"
+
+#include <tinyxml.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/grow_exactly.h"
+#include "ttml/time_expression.h"
+#include "ttml/ttml_messages.h"
+
+namespace qeb {
+namespace {
+
+uint32_t attributeCount(const TiXmlElement &element) {
+    uint32_t count = 0;
+    for (const TiXmlAttribute *a = element.FirstAttribute(); a != nullptr; a = a->Next()) ++count;
+    return count;
+}
+
+// Substring tests, as the names are matched anywhere ("xml:endTag" counts).
+bool namesBegin(const char *name) { return std::strstr(name, "begin") != nullptr; }
+bool namesEnd(const char *name) { return std::strstr(name, "end") != nullptr; }
+
+bool storeNextPair(SubProtocolSlot &slot, const TiXmlAttribute &attribute, int32_t elementNumber) {
+    SubKeyValue *entry = &slot.keyValues[slot.keyValueCount];
+    if (StoreKeyValue(attribute.Name(), attribute.Value(), elementNumber, entry) != 0) return false;
+    ++slot.keyValueCount;
+    return true;
+}
+
+void storeElementPairs(SubProtocolSlot &slot, const TiXmlElement &element, int32_t elementNumber) {
+    for (const TiXmlAttribute *a = element.FirstAttribute(); a != nullptr; a = a->Next()) {
+        if (!storeNextPair(slot, *a, elementNumber)) {
+            std::fputs(msg::kSavePairFailed, stdout);
+            return;
+        }
+    }
+}
+
+// Two's complement sums: out-of-range times wrap instead of overflowing.
+int64_t wrappedStart(int64_t begin, int32_t offsetMs, int64_t timeBaseMs) {
+    return static_cast<int64_t>(static_cast<uint64_t>(begin) + static_cast<uint64_t>(static_cast<int64_t>(offsetMs)) +
+                                static_cast<uint64_t>(timeBaseMs));
+}
+int32_t wrappedDuration(int64_t begin, int64_t end) {
+    return static_cast<int32_t>(static_cast<uint32_t>(end) - static_cast<uint32_t>(begin));
+}
+
+void storeCue(SubProtocolSlot &slot, const char *text, int32_t elementNumber, int64_t begin, int64_t end,
+              int64_t timeBaseMs) {
+    SubNode &cue = slot.nodes[slot.nodeCount];
+    const uint32_t textSize = static_cast<uint32_t>(std::strlen(text) + 1);
+    if (textSize > cue.textCapacity && !replaceStringBuffer(&cue.text, &cue.textCapacity, textSize)) {
+        std::fputs(msg::kAllocFailed, stdout);
+        std::puts(msg::kSaveCueFailed);
+        return;
+    }
+    std::memcpy(cue.text, text, textSize);
+    cue.startMs = wrappedStart(begin, slot.timeOffsetMs, timeBaseMs);
+    cue.durationMs = wrappedDuration(begin, end);
+    cue.textSize = textSize;
+    cue.elementIndex = elementNumber;
+    ++slot.nodeCount;
+}
+
+void storeTextElement(SubProtocolSlot &slot, const TiXmlElement &element, const char *text, int32_t elementNumber,
+                      int64_t timeBaseMs) {
+    int64_t begin = 0;
+    int64_t end = 0;
+    for (const TiXmlAttribute *a = element.FirstAttribute(); a != nullptr; a = a->Next()) {
+        const char *name = a->Name();
+        if (namesBegin(name)) {
+            begin = ParseTimeExpression(a->Value());
+        } else if (namesEnd(name)) {
+            end = ParseTimeExpression(a->Value());
+        } else if (!storeNextPair(slot, *a, elementNumber)) {
+            std::puts(msg::kSavePairFailed);
+            return;
+        }
+    }
+    if (begin >= 0 && end >= 1 && begin < end) {
+        storeCue(slot, text, elementNumber, begin, end, timeBaseMs);
+    } else {
+        std::printf(msg::kBadTimeStamp, static_cast<long long>(begin), static_cast<long long>(end));
+    }
+}
+
+void visitElement(SubProtocolSlot &slot, const TiXmlElement &element, int mode, int64_t timeBaseMs) {
+    const int32_t elementNumber = ++slot.elementCounter;
+    const char *text = element.GetText();
+    if (mode == kCountingPass) {
+        slot.attributeCounter += attributeCount(element);
+        if (text != nullptr) ++slot.textCounter;
+    } else if (text == nullptr) {
+        storeElementPairs(slot, element, elementNumber);
+    } else {
+        storeTextElement(slot, element, text, elementNumber, timeBaseMs);
+    }
+}
+
+}  // namespace
+
+int StoreKeyValue(const char *name, const char *value, int32_t elementNumber, SubKeyValue *entry) {
+    const uint32_t keySize = static_cast<uint32_t>(std::strlen(name) + 1);
+    const uint32_t valueSize = static_cast<uint32_t>(std::strlen(value) + 1);
+    if ((keySize > entry->keyCapacity && !replaceStringBuffer(&entry->key, &entry->keyCapacity, keySize)) ||
+        (valueSize > entry->valueCapacity && !replaceStringBuffer(&entry->value, &entry->valueCapacity, valueSize))) {
+        std::fputs(msg::kAllocFailed, stdout);
+        return -1;
+    }
+    std::memcpy(entry->key, name, keySize);
+    std::memcpy(entry->value, value, valueSize);
+    entry->keySize = keySize;
+    entry->valueSize = valueSize;
+    entry->elementIndex = elementNumber;
+    return 0;
+}
+
+}  // namespace qeb
+
+// Pre-order: the element, the subtree under its first child element, then
+// its next sibling and what follows from it. Climbing back through parents
+// stops at the level the walk started on.
+int _TTML_Dump_Element(const TiXmlElement *element, SubProtocolSlot *slot, int mode, int64_t timeBaseMs) {
+    if (element == nullptr) return -1;
+    const TiXmlElement *current = element;
+    std::size_t depth = 0;
+    while (current != nullptr) {
+        qeb::visitElement(*slot, *current, mode, timeBaseMs);
+        if (const TiXmlElement *child = current->FirstChildElement()) {
+            current = child;
+            ++depth;
+            continue;
+        }
+        const TiXmlElement *next = current->NextSiblingElement();
+        while (next == nullptr && depth > 0) {
+            current = current->Parent()->ToElement();
+            --depth;
+            next = current->NextSiblingElement();
+        }
+        current = next;
+    }
+    return 0;
+}

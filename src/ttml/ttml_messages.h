@@ -1,0 +1,30 @@
+// Messages of the TTML conversion, byte for byte (typos included). Unless a
+// comment says otherwise they carry no line end.
+#ifndef QEB_TTML_MESSAGES_H
+#define QEB_TTML_MESSAGES_H
+
+namespace qeb {
+namespace msg {
+
+// Document parse.
+constexpr const char *kSlotNull = "pointer is null!";
+constexpr const char *kDataInvalid = "orginal data is invalid!";
+constexpr const char *kXmlError = "prase xml file error!";
+constexpr const char *kWalkFailed = "call _TTML_Dump_Element failed!";
+constexpr const char *kArrayGrowFailed = "realloc buffer failed!";
+
+// Element walk.
+constexpr const char *kAllocFailed = "alloc failed!";
+constexpr const char *kSavePairFailed = "save key vp error!";  // a line after a cue's pair, bare otherwise
+constexpr const char *kSaveCueFailed = "save sub node failed!";  // printed as a line
+constexpr const char *kBadTimeStamp = "time stamp not correct,start:%lld,end:%lld!\n";
+
+// Time expressions.
+constexpr const char *kFrameOutOfRange = "ms error check it:%d!";
+constexpr const char *kBadOffsetTime = "time format not correct!";
+constexpr const char *kBadClockTime = "time format not correct:%d!";
+
+}  // namespace msg
+}  // namespace qeb
+
+#endif

@@ -1,0 +1,173 @@
+// Document parse: refusals of the slot and of the text, sizing the arrays
+// before storing, keeping results on failure, and bounding the text the XML
+// reader sees.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "qeb_subparse.h"
+#include "support/library_fixture.h"
+#include "support/stdout_capture.h"
+
+namespace qeb_test {
+namespace {
+
+class DocumentParseTest : public LibraryTest {};
+
+// Cue i runs from second i for half a second (clock times: offset times
+// stop at 99 seconds).
+std::string paragraphs(int count, const char *extraAttributes = "") {
+    std::string body;
+    for (int i = 0; i < count; ++i) {
+        char times[64];
+        std::snprintf(times, sizeof times, "begin=\"00:%02d:%02d:00\" end=\"00:%02d:%02d:15\"", i / 60, i % 60, i / 60,
+                      i % 60);
+        body += std::string("<p ") + times + extraAttributes + ">cue " + std::to_string(i) + "</p>";
+    }
+    return body;
+}
+
+TEST_F(DocumentParseTest, RefusesMissingSlotOrData) {
+    int32_t status = 0;
+    EXPECT_EQ(printedBy([] { return TTML_Parse(nullptr, nullptr, 0); }, &status), "pointer is null!");
+    EXPECT_EQ(status, -1);
+
+    SubProtocolSlot slot{};
+    EXPECT_EQ(printedBy([&] { return TTML_Parse(&slot, nullptr, 0); }, &status), "orginal data is invalid!");
+    EXPECT_EQ(status, -1);
+    uint8_t byte = 0;
+    slot.dataBuf = &byte;
+    EXPECT_EQ(printedBy([&] { return TTML_Parse(&slot, nullptr, 0); }, &status), "orginal data is invalid!");
+    EXPECT_EQ(status, -1);
+}
+
+TEST_F(DocumentParseTest, FailuresThroughTheReadCycle) {
+    struct Case {
+        const char *name;
+        std::string document;
+        std::string printed;
+    } cases[] = {
+        {"first byte NUL", std::string("\0<tt/>", 6), "prase xml file error!prase data failed:ffffffff!\n"},
+        {"only blanks", "   \n", "prase xml file error!prase data failed:ffffffff!\n"},
+        {"comment only", "<!-- nothing here -->", "call _TTML_Dump_Element failed!prase data failed:ffffffff!\n"},
+        {"declaration only", "<?xml version=\"1.0\"?>", "call _TTML_Dump_Element failed!prase data failed:ffffffff!\n"},
+        {"unclosed element", "<tt><body>", "prase xml file error!prase data failed:ffffffff!\n"},
+        {"mismatched end tag", "<tt><p>x</q></tt>", "prase xml file error!prase data failed:ffffffff!\n"},
+        {"duplicate attribute", "<tt><p begin=\"1.0s\" begin=\"2.0s\" end=\"3.0s\">x</p></tt>",
+         "prase xml file error!prase data failed:ffffffff!\n"},
+        {"unterminated attribute", "<tt a=\"x></tt>", "prase xml file error!prase data failed:ffffffff!\n"},
+    };
+    const uint32_t handle = openHandle();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(send(handle, c.document), 0);
+        const ReadResult result = read(handle);
+        EXPECT_EQ(result.status, -1);
+        EXPECT_EQ(escaped(result.printed), escaped(c.printed));
+    }
+}
+
+TEST_F(DocumentParseTest, FailureKeepsTheLastResultsInTheSlot) {
+    const uint32_t handle = openHandle();
+    ASSERT_EQ(send(handle, ttmlDocument(paragraphs(3, " style=\"s\""))), 0);
+    ASSERT_EQ(read(handle).cues.size(), 3u);
+    ASSERT_EQ(send(handle, "<tt><p>broken</tt>"), 0);
+    EXPECT_EQ(read(handle).status, -1);
+    EXPECT_EQ(subProtocol[handle].nodeCount, 3u);
+    EXPECT_EQ(subProtocol[handle].keyValueCount, 3u);
+    ASSERT_EQ(send(handle, "<!-- no root -->"), 0);
+    EXPECT_EQ(read(handle).status, -1);
+    EXPECT_EQ(subProtocol[handle].nodeCount, 3u);
+}
+
+TEST_F(DocumentParseTest, ArraysGrowToExactlyTheCountedSize) {
+    const uint32_t handle = openHandle();
+    ASSERT_EQ(send(handle, ttmlDocument(paragraphs(300))), 0);
+    const ReadResult result = read(handle);
+    ASSERT_EQ(result.status, 0);
+    ASSERT_EQ(result.cues.size(), 300u);
+    EXPECT_EQ(result.cues[299], (Cue{299000, 500, "cue 299", 303}));
+    EXPECT_EQ(subProtocol[handle].nodeCapacity, 300u);
+    // 600 attributes, all times, none stored, still counted.
+    EXPECT_EQ(subProtocol[handle].keyValueCapacity, 600u);
+    EXPECT_EQ(result.pairs.size(), 0u);
+
+    // A smaller document reuses the larger arrays.
+    ASSERT_EQ(send(handle, ttmlDocument(paragraphs(100))), 0);
+    ASSERT_EQ(read(handle).cues.size(), 100u);
+    EXPECT_EQ(subProtocol[handle].nodeCapacity, 300u);
+    EXPECT_EQ(subProtocol[handle].keyValueCapacity, 600u);
+}
+
+TEST_F(DocumentParseTest, AddedEntriesStartZeroed) {
+    // 260 cues and 40 texts without times: 300 entries, 40 never filled.
+    std::string untimed;
+    for (int i = 0; i < 40; ++i) untimed += "<p>untimed</p>";
+    const uint32_t handle = openHandle();
+    ASSERT_EQ(send(handle, ttmlDocument(paragraphs(260) + untimed)), 0);
+    ASSERT_EQ(read(handle).cues.size(), 260u);
+    ASSERT_EQ(subProtocol[handle].nodeCapacity, 300u);
+    for (uint32_t i = 260; i < 300; ++i) {
+        const SubNode &entry = subProtocol[handle].nodes[i];
+        EXPECT_TRUE(entry.text == nullptr && entry.textCapacity == 0 && entry.textSize == 0 && entry.startMs == 0 &&
+                    entry.elementIndex == 0)
+            << i;
+    }
+}
+
+TEST_F(DocumentParseTest, ThousandAttributesGrowThePairArray) {
+    std::string attributes;
+    for (int i = 0; i < 1000; ++i) attributes += " a" + std::to_string(i) + "=\"v" + std::to_string(i) + "\"";
+    const ReadResult result = convert("<tt" + attributes + "><body/></tt>");
+    ASSERT_EQ(result.status, 0);
+    ASSERT_EQ(result.pairs.size(), 1000u);
+    EXPECT_EQ(result.pairs[999], (Pair{1, "a999", "v999"}));
+}
+
+// The reader steps over a NUL that follows a UTF-8 lead byte. The text must
+// end where it ends, whatever is behind it in the buffer.
+TEST_F(DocumentParseTest, TextEndingInALeadByteYieldsNothingOfAnEarlierDocument) {
+    const uint32_t handle = openHandle();
+    const std::string earlier = "<tt>" + paragraphs(1) + "<p begin=\"7.0s\" end=\"8.0s\">EARLIER</p>" +
+                                std::string(200, ' ') + "</tt>";
+    ASSERT_EQ(send(handle, earlier), 0);
+    ASSERT_EQ(read(handle).cues.size(), 2u);
+
+    for (const char *lead : {"\xc3", "\xe2", "\xf0"}) {
+        SCOPED_TRACE(escaped(lead));
+        const std::string withBom = "\xef\xbb\xbf<tt><p begin=\"1.0s\" end=\"2.0s\">new</p></tt>" + std::string(lead);
+        const std::string withDeclaration =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><tt><p begin=\"1.0s\" end=\"2.0s\">new</p></tt>" +
+            std::string(lead);
+        for (const std::string &document : {withBom, withDeclaration}) {
+            // Refill the buffer with the earlier document's bytes behind.
+            ASSERT_EQ(send(handle, earlier), 0);
+            ASSERT_EQ(SUB_Parse_Reset(handle), 0);
+            ASSERT_EQ(send(handle, document), 0);
+            const ReadResult result = read(handle);
+            for (const Cue &cue : result.cues) EXPECT_NE(cue.text, "EARLIER");
+            if (result.status == 0) {
+                EXPECT_EQ(result.cues, (std::vector<Cue>{{1000, 1000, "new", 2}}));
+            }
+        }
+    }
+}
+
+TEST_F(DocumentParseTest, TextEndsAtAnInnerNul) {
+    const uint32_t handle = openHandle();
+    const std::string good = "<tt><p begin=\"1.0s\" end=\"2.0s\">a</p></tt>";
+    const std::string document = good + "\xc3" + std::string(1, '\0') + "<p begin=\"3.0s\" end=\"4.0s\">hidden</p>";
+    ASSERT_EQ(send(handle, document), 0);
+    const ReadResult result = read(handle);
+    for (const Cue &cue : result.cues) EXPECT_NE(cue.text, "hidden");
+
+    ASSERT_EQ(send(handle, good + std::string(1, '\0') + "<junk"), 0);
+    const ReadResult clean = read(handle);
+    ASSERT_EQ(clean.status, 0);
+    EXPECT_EQ(clean.cues, (std::vector<Cue>{{1000, 1000, "a", 2}}));
+}
+
+}  // namespace
+}  // namespace qeb_test
