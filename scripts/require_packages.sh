@@ -25,4 +25,4 @@ require_packages() {
 }
 
 # Packages the normal build and its test suite need.
-QEB_BUILD_PACKAGES=(cmake make g++ libtinyxml-dev libgtest-dev)
+QEB_BUILD_PACKAGES=(cmake make g++ libtinyxml-dev libgtest-dev libbenchmark-dev)

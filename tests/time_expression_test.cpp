@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/stdout_capture.h"
+#include "support/time_expression_reference.h"
 
 namespace qeb_test {
 namespace {
@@ -63,6 +64,10 @@ TEST(TimeExpression, Table) {
         const std::string printed = printedBy([&] { return qeb::ParseTimeExpression(c.text); }, &ms);
         EXPECT_EQ(ms, c.expectedMs);
         EXPECT_EQ(printed, c.printed);
+        // The reference reading agrees with the table.
+        const TimeReading reference = referenceTimeExpression(c.text);
+        EXPECT_EQ(reference.ms, c.expectedMs);
+        EXPECT_EQ(reference.message, c.printed);
     }
 }
 

@@ -34,12 +34,14 @@ namespace {
 
 std::atomic<bool> armed{false};
 std::atomic<uint64_t> counted{0};
+std::atomic<uint64_t> cHeapCounted{0};
 std::atomic<uint64_t> failAtNumber{0};
 std::atomic<bool> failureHit{false};
 
 // True when this allocation is the one to fail.
-bool countAndDecide() {
+bool countAndDecide(bool cHeap = false) {
     if (!armed.load(std::memory_order_relaxed)) return false;
+    if (cHeap) cHeapCounted.fetch_add(1, std::memory_order_relaxed);
     const uint64_t number = counted.fetch_add(1, std::memory_order_relaxed) + 1;
     const uint64_t failAt = failAtNumber.load(std::memory_order_relaxed);
     if (failAt == 0 || number != failAt) return false;
@@ -51,6 +53,7 @@ bool countAndDecide() {
 
 void armAllocationHook(uint64_t failAt) {
     counted.store(0);
+    cHeapCounted.store(0);
     failureHit.store(false);
     failAtNumber.store(failAt);
     armed.store(true);
@@ -58,20 +61,21 @@ void armAllocationHook(uint64_t failAt) {
 
 void disarmAllocationHook() { armed.store(false); }
 uint64_t allocationsCounted() { return counted.load(); }
+uint64_t cHeapAllocationsCounted() { return cHeapCounted.load(); }
 bool allocationFailureHit() { return failureHit.load(); }
 
 }  // namespace qeb_test
 
 extern "C" {
 
-void *__wrap_malloc(std::size_t size) { return qeb_test::countAndDecide() ? nullptr : __real_malloc(size); }
+void *__wrap_malloc(std::size_t size) { return qeb_test::countAndDecide(true) ? nullptr : __real_malloc(size); }
 
 void *__wrap_calloc(std::size_t count, std::size_t size) {
-    return qeb_test::countAndDecide() ? nullptr : __real_calloc(count, size);
+    return qeb_test::countAndDecide(true) ? nullptr : __real_calloc(count, size);
 }
 
 void *__wrap_realloc(void *pointer, std::size_t size) {
-    return qeb_test::countAndDecide() ? nullptr : __real_realloc(pointer, size);
+    return qeb_test::countAndDecide(true) ? nullptr : __real_realloc(pointer, size);
 }
 
 void *QEB_WRAP_NEW(std::size_t size) {

@@ -21,8 +21,10 @@ void armAllocationHook(uint64_t failAt);
 // Stops counting and failing.
 void disarmAllocationHook();
 
-// Allocations counted since the hook was last armed.
+// Allocations counted since the hook was last armed: all of them, and those
+// through the C heap functions only (the library's own; TinyXML uses new).
 uint64_t allocationsCounted();
+uint64_t cHeapAllocationsCounted();
 
 // Whether the armed failure has happened.
 bool allocationFailureHit();
