@@ -126,43 +126,55 @@ TEST_F(DocumentParseTest, ThousandAttributesGrowThePairArray) {
     EXPECT_EQ(result.pairs[999], (Pair{1, "a999", "v999"}));
 }
 
-// The reader steps over a NUL that follows a UTF-8 lead byte. The text must
-// end where it ends, whatever is behind it in the buffer.
+// The XML reader, reading UTF-8 text, copies a lead byte together with the
+// bytes of its sequence and moves on by the sequence length, even over the
+// NUL that ends the text. The text must end where it ends, whatever bytes
+// are behind it in the buffer.
+std::string unfinishedUtf8Document(bool withBom, const char *leadByte) {
+    const std::string head = withBom ? "\xef\xbb\xbf<tt>" : "<?xml version=\"1.0\" encoding=\"UTF-8\"?><tt>";
+    return head + "<p begin=\"1.0s\" end=\"2.0s\">new" + leadByte;
+}
+
+// Bytes that complete the unfinished document with a cue of their own when
+// the reader goes on `skipped` bytes after its end.
+std::string tailWithCue(size_t documentLength, size_t skipped) {
+    return std::string(documentLength + skipped, ' ') + "</p><p begin=\"7.0s\" end=\"8.0s\">EARLIER</p></tt>";
+}
+
 TEST_F(DocumentParseTest, TextEndingInALeadByteYieldsNothingOfAnEarlierDocument) {
     const uint32_t handle = openHandle();
-    const std::string earlier = "<tt>" + paragraphs(1) + "<p begin=\"7.0s\" end=\"8.0s\">EARLIER</p>" +
-                                std::string(200, ' ') + "</tt>";
-    ASSERT_EQ(send(handle, earlier), 0);
-    ASSERT_EQ(read(handle).cues.size(), 2u);
-
-    for (const char *lead : {"\xc3", "\xe2", "\xf0"}) {
-        SCOPED_TRACE(escaped(lead));
-        const std::string withBom = "\xef\xbb\xbf<tt><p begin=\"1.0s\" end=\"2.0s\">new</p></tt>" + std::string(lead);
-        const std::string withDeclaration =
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><tt><p begin=\"1.0s\" end=\"2.0s\">new</p></tt>" +
-            std::string(lead);
-        for (const std::string &document : {withBom, withDeclaration}) {
-            // Refill the buffer with the earlier document's bytes behind.
-            ASSERT_EQ(send(handle, earlier), 0);
+    struct Case {
+        const char *leadByte;
+        size_t sequenceLength;
+    } cases[] = {{"\xc3", 2}, {"\xe2", 3}, {"\xf0", 4}};
+    for (const Case &c : cases) {
+        for (bool withBom : {true, false}) {
+            SCOPED_TRACE(escaped(c.leadByte) + (withBom ? " with BOM" : " with declaration"));
+            const std::string document = unfinishedUtf8Document(withBom, c.leadByte);
+            // Leave an earlier, longer text in the buffer, then drop it.
+            ASSERT_EQ(send(handle, tailWithCue(document.size(), c.sequenceLength - 1)), 0);
             ASSERT_EQ(SUB_Parse_Reset(handle), 0);
             ASSERT_EQ(send(handle, document), 0);
             const ReadResult result = read(handle);
-            for (const Cue &cue : result.cues) EXPECT_NE(cue.text, "EARLIER");
-            if (result.status == 0) {
-                EXPECT_EQ(result.cues, (std::vector<Cue>{{1000, 1000, "new", 2}}));
-            }
+            EXPECT_EQ(result.status, -1);
+            EXPECT_EQ(result.printed, "prase xml file error!prase data failed:ffffffff!\n");
         }
     }
 }
 
 TEST_F(DocumentParseTest, TextEndsAtAnInnerNul) {
     const uint32_t handle = openHandle();
+    for (bool withBom : {true, false}) {
+        SCOPED_TRACE(withBom ? "with BOM" : "with declaration");
+        const std::string document = unfinishedUtf8Document(withBom, "\xc3");
+        const std::string hidden = "</p><p begin=\"3.0s\" end=\"4.0s\">hidden</p></tt>";
+        ASSERT_EQ(send(handle, document + std::string(1, '\0') + hidden), 0);
+        EXPECT_EQ(read(handle).status, -1);
+        ASSERT_EQ(send(handle, document + std::string(2, '\0') + hidden), 0);
+        EXPECT_EQ(read(handle).status, -1);
+    }
+    // A complete document followed by a NUL and junk converts as itself.
     const std::string good = "<tt><p begin=\"1.0s\" end=\"2.0s\">a</p></tt>";
-    const std::string document = good + "\xc3" + std::string(1, '\0') + "<p begin=\"3.0s\" end=\"4.0s\">hidden</p>";
-    ASSERT_EQ(send(handle, document), 0);
-    const ReadResult result = read(handle);
-    for (const Cue &cue : result.cues) EXPECT_NE(cue.text, "hidden");
-
     ASSERT_EQ(send(handle, good + std::string(1, '\0') + "<junk"), 0);
     const ReadResult clean = read(handle);
     ASSERT_EQ(clean.status, 0);
