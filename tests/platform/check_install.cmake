@@ -61,6 +61,7 @@ endforeach()
 expect_file("${lib}/pkgconfig/qeb_subparse.pc")
 
 # The CMake package.
+math(EXPR previous_major "${VERSION_MAJOR} - 1")
 math(EXPR next_major "${VERSION_MAJOR} + 1")
 set(toolchain_argument "")
 if(TOOLCHAIN_FILE)
@@ -68,7 +69,7 @@ if(TOOLCHAIN_FILE)
 endif()
 run(${CMAKE_COMMAND} -S "${CONSUMER_PROJECT}" -B "${WORK_DIR}/cmake-consumer" ${toolchain_argument}
   "-DCMAKE_C_COMPILER=${C_COMPILER}" "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DCONSUMER_SOURCE=${CONSUMER_SOURCE}"
-  "-DEXPECTED_VERSION=${VERSION}" "-DNEXT_MAJOR_VERSION=${next_major}")
+  "-DEXPECTED_VERSION=${VERSION}" "-DPREVIOUS_MAJOR_VERSION=${previous_major}.0" "-DNEXT_MAJOR_VERSION=${next_major}.0")
 run(${CMAKE_COMMAND} --build "${WORK_DIR}/cmake-consumer")
 expect_needs_soname("${WORK_DIR}/cmake-consumer/consumer")
 run_consumer("${WORK_DIR}/cmake-consumer/consumer")

@@ -5,6 +5,7 @@
 // record the player and the library exchange.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
