@@ -31,3 +31,8 @@ cmake -S . -B build-armhf -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-armhf.cmake \
 cmake --build build-armhf -j"$(nproc)"
 # Emulated programs run several times slower than native ones.
 ctest --test-dir build-armhf --output-on-failure -j"$(nproc)" --timeout 900
+# The record sizes of both architectures, for the log.
+for dir in build build-armhf; do
+    [ -f "$dir/CTestTestfile.cmake" ] || continue
+    ctest --test-dir "$dir" -R '^RecordLayout\.PointerWidthOfTheTarget$' --verbose | grep 'record size' || true
+done
