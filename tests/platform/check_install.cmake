@@ -5,6 +5,7 @@
 # Inputs: BUILD_DIR PREFIX WORK_DIR LIBDIR INCLUDEDIR VERSION VERSION_MAJOR
 #   CONSUMER_SOURCE CONSUMER_PROJECT C_COMPILER PKG_CONFIG READELF
 #   TOOLCHAIN_FILE (empty natively) EMULATOR (empty natively)
+#   CONSUMER_FLAGS (the sanitizer options of a sanitizer build, else empty)
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(NOT result EQUAL 0)
@@ -47,6 +48,8 @@ function(run_consumer program)
 endfunction()
 
 string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
+string(REPLACE "|" ";" CONSUMER_FLAGS "${CONSUMER_FLAGS}")
+string(REPLACE ";" " " consumer_flags_string "${CONSUMER_FLAGS}")
 file(REMOVE_RECURSE "${PREFIX}" "${WORK_DIR}")
 run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${PREFIX}")
 
@@ -68,7 +71,7 @@ if(TOOLCHAIN_FILE)
   set(toolchain_argument "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}")
 endif()
 run(${CMAKE_COMMAND} -S "${CONSUMER_PROJECT}" -B "${WORK_DIR}/cmake-consumer" ${toolchain_argument}
-  "-DCMAKE_C_COMPILER=${C_COMPILER}" "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DCONSUMER_SOURCE=${CONSUMER_SOURCE}"
+  "-DCMAKE_C_COMPILER=${C_COMPILER}" "-DCMAKE_C_FLAGS=${consumer_flags_string}" "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DCONSUMER_SOURCE=${CONSUMER_SOURCE}"
   "-DEXPECTED_VERSION=${VERSION}" "-DPREVIOUS_MAJOR_VERSION=${previous_major}.0" "-DNEXT_MAJOR_VERSION=${next_major}.0")
 run(${CMAKE_COMMAND} --build "${WORK_DIR}/cmake-consumer")
 expect_needs_soname("${WORK_DIR}/cmake-consumer/consumer")
@@ -99,7 +102,7 @@ endif()
 run(${PKG_CONFIG} --cflags --libs qeb_subparse)
 separate_arguments(pc_flags UNIX_COMMAND "${run_output}")
 set(pkg_consumer "${WORK_DIR}/pkg-config-consumer")
-run(${C_COMPILER} -std=c99 -Wall -Wextra -pedantic -Werror "${CONSUMER_SOURCE}" ${pc_flags}
+run(${C_COMPILER} -std=c99 -Wall -Wextra -pedantic -Werror ${CONSUMER_FLAGS} "${CONSUMER_SOURCE}" ${pc_flags}
   "-Wl,-rpath,${pc_libdir}" -o "${pkg_consumer}")
 expect_needs_soname("${pkg_consumer}")
 run_consumer("${pkg_consumer}")
