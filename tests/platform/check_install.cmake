@@ -2,7 +2,7 @@
 # against the installed copy, once through the CMake package and once
 # through pkg-config, then runs both (under EMULATOR when cross-built).
 #
-# Inputs: BUILD_DIR PREFIX WORK_DIR LIBDIR INCLUDEDIR VERSION VERSION_MAJOR
+# Inputs: BUILD_DIR PREFIX WORK_DIR LIBDIR INCLUDEDIR VERSION VERSION_MAJOR SOURCE_HEADER
 #   CONSUMER_SOURCE CONSUMER_PROJECT C_COMPILER PKG_CONFIG READELF
 #   TOOLCHAIN_FILE (empty natively) EMULATOR (empty natively)
 #   CONSUMER_FLAGS (the sanitizer options of a sanitizer build, else empty)
@@ -55,6 +55,11 @@ run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${PREFIX}")
 
 set(lib "${PREFIX}/${LIBDIR}")
 expect_file("${PREFIX}/${INCLUDEDIR}/qeb_subparse.h")
+file(SHA256 "${PREFIX}/${INCLUDEDIR}/qeb_subparse.h" installed_header)
+file(SHA256 "${SOURCE_HEADER}" source_header)
+if(NOT installed_header STREQUAL source_header)
+  message(FATAL_ERROR "installed header differs from ${SOURCE_HEADER}")
+endif()
 expect_file("${lib}/libqeb_subparse.so.${VERSION}")
 expect_link("${lib}/libqeb_subparse.so.${VERSION_MAJOR}" "libqeb_subparse.so.${VERSION}")
 expect_link("${lib}/libqeb_subparse.so" "libqeb_subparse.so.${VERSION_MAJOR}")
