@@ -26,3 +26,5 @@ require_packages() {
 
 # Packages the normal build and its test suite need.
 QEB_BUILD_PACKAGES=(cmake make g++ libtinyxml-dev libgtest-dev libbenchmark-dev)
+# The install test builds a consumer through pkg-config.
+QEB_BUILD_PACKAGES+=(pkg-config)

@@ -1,0 +1,38 @@
+# Cross-builds the library, its tests and tools for 32-bit ARM (armhf, the
+# player's target) into build-armhf/ and runs the whole test suite under
+# qemu-arm. Debian's :armhf -dev packages co-install with the native ones
+# (Multi-Arch: same); the check below keeps it that way.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+. scripts/require_packages.sh
+QEB_ARMHF_PACKAGES=(crossbuild-essential-armhf libtinyxml-dev:armhf libgtest-dev:armhf qemu-user)
+
+if ! dpkg --print-foreign-architectures | grep -qx armhf; then
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "armhf is not a dpkg architecture here; run as root:" >&2
+        echo "  sudo dpkg --add-architecture armhf && sudo apt-get update" >&2
+        exit 1
+    fi
+    dpkg --add-architecture armhf
+    apt-get update -qq
+    export QEB_APT_UPDATED=1
+fi
+require_packages "${QEB_ARMHF_PACKAGES[@]}"
+native=$(dpkg --print-architecture)
+for pkg in libtinyxml-dev libgtest-dev; do
+    if ! dpkg-query -W -f='${Status}' "$pkg:$native" 2>/dev/null | grep -q "install ok installed"; then
+        echo "installing the armhf packages removed $pkg:$native, which the native build needs" >&2
+        exit 1
+    fi
+done
+
+cmake -S . -B build-armhf -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-armhf.cmake \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQEB_BUILD_BENCH=OFF -DQEB_BUILD_FUZZ=OFF
+cmake --build build-armhf -j"$(nproc)"
+# Emulated programs run several times slower than native ones.
+ctest --test-dir build-armhf --output-on-failure -j"$(nproc)" --timeout 900
+# The record sizes of both architectures, for the log.
+for dir in build build-armhf; do
+    [ -f "$dir/CTestTestfile.cmake" ] || continue
+    ctest --test-dir "$dir" -R '^RecordLayout\.PointerWidthOfTheTarget$' --verbose | grep 'record size' || true
+done
