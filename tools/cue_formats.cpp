@@ -221,8 +221,12 @@ std::string OutputWriter::table(const Document &document) const {
         return displayText(pair.key, false) + "=\"" + displayText(pair.value, true) + "\"";
     };
 
+    const auto counted = [](std::size_t count, const char *noun) {
+        return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+    };
     char line[160];
-    std::snprintf(line, sizeof line, "== %zu cues, %zu pairs: ", document.cues.size(), document.pairs.size());
+    std::snprintf(line, sizeof line, "== %s, %s: ", counted(document.cues.size(), "cue").c_str(),
+                  counted(document.pairs.size(), "pair").c_str());
     std::string out = line + displayText(document.name, false) + "\n";
     out += "start         end           duration  element  text\n";
     for (const Cue &cue : document.cues) {

@@ -221,6 +221,17 @@ TEST(OutputWriter, TableShowsEachCueWithItsPairsThenTheRest) {
               "pairs of elements without a cue:\n"
               "  element 1: xml:lang=\"en\"\n"
               "\n");
+    Document single;
+    single.name = "one";
+    single.cues.push_back({360000000, 1, 2, 2, "\x1b", 1});
+    single.pairs.push_back({1, "k", 2, 2, "v\"", 3, 3});
+    EXPECT_EQ(written(Format::Table, {single}, &warnings),
+              "== 1 cue, 1 pair: one\n"
+              "start         end           duration  element  text\n"
+              "100:00:00.000 100:00:00.001    0.001        1  \\x1b\n"
+              "                                                  k=\"v\\\"\"\n"
+              "\n");
+    EXPECT_TRUE(warnings.empty());
 }
 
 }  // namespace
