@@ -1,12 +1,14 @@
 # Runs the built subparse once and compares, byte for byte, its standard
 # output, standard error and exit status with what a case expects.
-#   TOOL, EMULATOR (empty natively), WORKDIR, ARGS ('|' between arguments),
+#   TOOL, EMULATOR (empty natively; '|' between its words), WORKDIR,
+#   ARGS ('|' between arguments),
 #   STDIN (a file, optional), EXIT (the expected status),
 #   STDOUT_FILE / STDERR_FILE (expected bytes; unset means none at all),
 #   OUTPUT / OUTPUT_FILE (a file the tool writes with -o, and its bytes),
 #   CONTAINS ('|' between texts standard output must hold),
 #   JSON_RECORDS (ON: standard output is JSON with every record field).
 string(REPLACE "|" ";" arguments "${ARGS}")
+string(REPLACE "|" ";" emulator "${EMULATOR}")
 set(input_option "")
 if(DEFINED STDIN)
   set(input_option INPUT_FILE "${STDIN}")
@@ -14,7 +16,7 @@ endif()
 if(DEFINED OUTPUT)
   file(REMOVE "${OUTPUT}")
 endif()
-execute_process(COMMAND ${EMULATOR} "${TOOL}" ${arguments}
+execute_process(COMMAND ${emulator} "${TOOL}" ${arguments}
   WORKING_DIRECTORY "${WORKDIR}" ${input_option}
   OUTPUT_VARIABLE actual_stdout ERROR_VARIABLE actual_stderr RESULT_VARIABLE actual_exit)
 
