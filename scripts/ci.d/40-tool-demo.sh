@@ -1,0 +1,8 @@
+# The README's main-job command shows the example's cues, byte for byte.
+set -euo pipefail
+expected=tools/tests/expected/clock-times.table
+if ! scripts/demo.sh 2>/dev/null | cmp -s - "$expected"; then
+    echo "scripts/demo.sh does not print $expected" >&2
+    exit 1
+fi
+echo "demo: prints $expected"

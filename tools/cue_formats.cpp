@@ -1,0 +1,315 @@
+// Output formats of the subparse tool. Times are the library's own numbers:
+// a cue ends at startMs + durationMs; only SRT and WebVTT, which cannot
+// show a negative time, clamp a start before zero (and say so).
+#include "cue_formats.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace subparse {
+namespace {
+
+// Length of the valid UTF-8 sequence at bytes[at], or 0 when there is none.
+std::size_t utf8SequenceLength(const std::string &bytes, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;  // no UTF-16 surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;  // nothing beyond U+10FFFF
+    } else {
+        return 0;
+    }
+    if (at + length > bytes.size()) return 0;
+    if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
+    }
+    return length;
+}
+
+std::string hexEscape(const char *shape, unsigned value) {
+    char escape[8];
+    std::snprintf(escape, sizeof escape, shape, value);
+    return escape;
+}
+
+// The escapes JSON and the one-line display share.
+const char *backslashEscape(char c) {
+    switch (c) {
+    case '\\':
+        return "\\\\";
+    case '\n':
+        return "\\n";
+    case '\r':
+        return "\\r";
+    case '\t':
+        return "\\t";
+    default:
+        return nullptr;
+    }
+}
+
+std::string seconds(int32_t durationMs) {
+    const int64_t ms = durationMs;
+    const uint64_t magnitude = static_cast<uint64_t>(ms < 0 ? -ms : ms);
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%" PRIu64 ".%03" PRIu64, ms < 0 ? "-" : "", magnitude / 1000,
+                  magnitude % 1000);
+    return text;
+}
+
+// The lines of a cue text that a subtitle file can carry.
+std::vector<std::string> cueLines(const std::string &text) {
+    std::vector<std::string> lines;
+    std::string line;
+    const auto finishLine = [&] {
+        if (line.find_first_not_of(" \t\f\v") != std::string::npos) lines.push_back(line);
+        line.clear();
+    };
+    for (char c : text) {
+        if (c == '\n') {
+            finishLine();
+        } else if (c != '\r') {
+            line += c;
+        }
+    }
+    finishLine();
+    return lines;
+}
+
+std::string joinedLines(const std::vector<std::string> &lines) {
+    std::string joined;
+    for (const std::string &line : lines) joined += line + "\n";
+    return joined;
+}
+
+}  // namespace
+
+bool formatNamed(const std::string &name, Format *format) {
+    static const std::pair<const char *, Format> kNames[] = {
+        {"table", Format::Table}, {"json", Format::Json}, {"srt", Format::Srt}, {"vtt", Format::Vtt}};
+    for (const auto &entry : kNames) {
+        if (name == entry.first) {
+            *format = entry.second;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string clockTime(int64_t ms, char fractionSeparator) {
+    // Through the unsigned magnitude, so even INT64_MIN formats.
+    const uint64_t magnitude = ms < 0 ? 0 - static_cast<uint64_t>(ms) : static_cast<uint64_t>(ms);
+    char text[48];
+    std::snprintf(text, sizeof text, "%s%02" PRIu64 ":%02" PRIu64 ":%02" PRIu64 "%c%03" PRIu64, ms < 0 ? "-" : "",
+                  magnitude / 3600000, magnitude / 60000 % 60, magnitude / 1000 % 60, fractionSeparator,
+                  magnitude % 1000);
+    return text;
+}
+
+std::string jsonString(const std::string &bytes) {
+    std::string literal = "\"";
+    for (std::size_t at = 0; at < bytes.size();) {
+        const unsigned char c = static_cast<unsigned char>(bytes[at]);
+        const std::size_t length = utf8SequenceLength(bytes, at);
+        if (length == 0) {
+            literal += hexEscape("\\u%04x", c);
+            ++at;
+            continue;
+        }
+        if (length > 1) {
+            literal.append(bytes, at, length);
+        } else if (c == '"') {
+            literal += "\\\"";
+        } else if (const char *escape = backslashEscape(bytes[at])) {
+            literal += escape;
+        } else if (c < 0x20) {
+            literal += hexEscape("\\u%04x", c);
+        } else {
+            literal += static_cast<char>(c);
+        }
+        at += length;
+    }
+    return literal + "\"";
+}
+
+std::string displayText(const std::string &bytes, bool quoteMark) {
+    std::string shown;
+    for (char ch : bytes) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (const char *escape = backslashEscape(ch)) {
+            shown += escape;
+        } else if (c == '"' && quoteMark) {
+            shown += "\\\"";
+        } else if (c < 0x20 || c == 0x7F) {
+            shown += hexEscape("\\x%02x", c);
+        } else {
+            shown += ch;
+        }
+    }
+    return shown;
+}
+
+std::string srtCueText(const std::string &text) { return joinedLines(cueLines(text)); }
+
+std::string vttCueText(const std::string &text) {
+    std::vector<std::string> lines = cueLines(text);
+    for (std::string &line : lines) {
+        std::string escaped;
+        for (char c : line) {
+            if (c == '&') {
+                escaped += "&amp;";
+            } else if (c == '<') {
+                escaped += "&lt;";
+            } else if (c == '>') {
+                escaped += "&gt;";
+            } else {
+                escaped += c;
+            }
+        }
+        line = escaped;
+    }
+    return joinedLines(lines);
+}
+
+OutputWriter::OutputWriter(Format format, Warn warn) : format_(format), warn_(std::move(warn)) {}
+
+std::string OutputWriter::header() {
+    if (format_ == Format::Json) return "[";
+    if (format_ == Format::Vtt) return "WEBVTT\n\n";
+    return "";
+}
+
+std::string OutputWriter::footer() {
+    if (format_ == Format::Json) return firstDocument_ ? "]\n" : "\n]\n";
+    return "";
+}
+
+std::string OutputWriter::document(const Document &document) {
+    switch (format_) {
+    case Format::Table:
+        return table(document);
+    case Format::Json:
+        return json(document);
+    case Format::Srt:
+    case Format::Vtt:
+        break;
+    }
+    return subtitles(document);
+}
+
+std::string OutputWriter::table(const Document &document) const {
+    std::map<int32_t, std::vector<const Pair *>> pairsOfElement;
+    for (const Pair &pair : document.pairs) pairsOfElement[pair.elementIndex].push_back(&pair);
+    const auto pairText = [](const Pair &pair) {
+        return displayText(pair.key, false) + "=\"" + displayText(pair.value, true) + "\"";
+    };
+
+    const auto counted = [](std::size_t count, const char *noun) {
+        return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+    };
+    char line[160];
+    std::snprintf(line, sizeof line, "== %s, %s: ", counted(document.cues.size(), "cue").c_str(),
+                  counted(document.pairs.size(), "pair").c_str());
+    std::string out = line + displayText(document.name, false) + "\n";
+    out += "start         end           duration  element  text\n";
+    for (const Cue &cue : document.cues) {
+        std::snprintf(line, sizeof line, "%-13s %-13s %8s  %7d  ", clockTime(cue.startMs, '.').c_str(),
+                      clockTime(cue.startMs + cue.durationMs, '.').c_str(), seconds(cue.durationMs).c_str(),
+                      static_cast<int>(cue.elementIndex));
+        out += line + displayText(cue.text, false) + "\n";
+        const auto found = pairsOfElement.find(cue.elementIndex);
+        if (found == pairsOfElement.end()) continue;
+        for (const Pair *pair : found->second) out += std::string(50, ' ') + pairText(*pair) + "\n";
+        pairsOfElement.erase(found);
+    }
+    if (!pairsOfElement.empty()) {
+        out += "pairs of elements without a cue:\n";
+        for (const auto &element : pairsOfElement) {
+            for (const Pair *pair : element.second) {
+                std::snprintf(line, sizeof line, "  element %d: ", static_cast<int>(element.first));
+                out += line + pairText(*pair) + "\n";
+            }
+        }
+    }
+    return out + "\n";
+}
+
+std::string OutputWriter::json(const Document &document) {
+    std::string out = firstDocument_ ? "\n" : ",\n";
+    firstDocument_ = false;
+    out += "  {\n    \"file\": " + jsonString(document.name) + ",\n    \"cues\": [";
+    const char *separator = "\n";
+    for (const Cue &cue : document.cues) {
+        char fields[200];
+        std::snprintf(fields, sizeof fields,
+                      "%s      {\"startMs\": %" PRId64 ", \"durationMs\": %" PRId32 ", \"textSize\": %" PRIu32
+                      ", \"textCapacity\": %" PRIu32 ", \"text\": ",
+                      separator, cue.startMs, cue.durationMs, cue.textSize, cue.textCapacity);
+        out += fields + jsonString(cue.text);
+        std::snprintf(fields, sizeof fields, ", \"elementIndex\": %" PRId32 "}", cue.elementIndex);
+        out += fields;
+        separator = ",\n";
+    }
+    out += document.cues.empty() ? "],\n" : "\n    ],\n";
+    out += "    \"pairs\": [";
+    separator = "\n";
+    for (const Pair &pair : document.pairs) {
+        char fields[200];
+        std::snprintf(fields, sizeof fields, "%s      {\"elementIndex\": %" PRId32 ", \"key\": ", separator,
+                      pair.elementIndex);
+        out += fields + jsonString(pair.key);
+        std::snprintf(fields, sizeof fields, ", \"keySize\": %" PRIu32 ", \"keyCapacity\": %" PRIu32 ", \"value\": ",
+                      pair.keySize, pair.keyCapacity);
+        out += fields + jsonString(pair.value);
+        std::snprintf(fields, sizeof fields, ", \"valueSize\": %" PRIu32 ", \"valueCapacity\": %" PRIu32 "}",
+                      pair.valueSize, pair.valueCapacity);
+        out += fields;
+        separator = ",\n";
+    }
+    out += document.pairs.empty() ? "]\n  }" : "\n    ]\n  }";
+    return out;
+}
+
+std::string OutputWriter::subtitles(const Document &document) {
+    const bool srt = format_ == Format::Srt;
+    const char separator = srt ? ',' : '.';
+    std::string out;
+    for (const Cue &cue : document.cues) {
+        int64_t start = cue.startMs;
+        int64_t end = cue.startMs + cue.durationMs;
+        if (start < 0) {
+            char warning[200];
+            std::snprintf(warning, sizeof warning,
+                          "cue %" PRIu64 " (element %" PRId32 ") starts at %" PRId64 " ms: written as starting at 0",
+                          nextCueNumber_, cue.elementIndex, start);
+            warn_(displayText(document.name, false) + ": " + warning);
+            start = 0;
+            end = std::max<int64_t>(end, 0);
+        }
+        char timing[120];
+        std::snprintf(timing, sizeof timing, "%" PRIu64 "\n%s --> %s\n", nextCueNumber_,
+                      clockTime(start, separator).c_str(), clockTime(end, separator).c_str());
+        out += timing + (srt ? srtCueText(cue.text) : vttCueText(cue.text)) + "\n";
+        ++nextCueNumber_;
+    }
+    return out;
+}
+
+}  // namespace subparse

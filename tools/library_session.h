@@ -1,0 +1,63 @@
+// One handle of the library driven as a player drives it, through the
+// public header only. The library prints its messages on standard output;
+// every call here captures them, so they never mix into the tool's output,
+// and hands them back (they also go on to standard error).
+#ifndef QEB_TOOLS_LIBRARY_SESSION_H
+#define QEB_TOOLS_LIBRARY_SESSION_H
+
+#include <cstdint>
+#include <string>
+
+#include "cue_records.h"
+
+namespace subparse {
+
+// What one document's read cycle gave.
+struct ReadOutcome {
+    bool sent = false;     // every piece was accepted by SUB_Parse_SendData
+    bool read = false;     // SUB_Parse_ReadSubNodes returned 0
+    uint64_t refusedAt = 0;  // offset of the first refused piece when !sent
+    Document records;
+    std::string messages;  // everything the library printed meanwhile
+};
+
+class LibrarySession {
+public:
+    // Diverts standard output first: stray writes to it can never reach the
+    // tool's output.
+    LibrarySession();
+    ~LibrarySession();
+    LibrarySession(const LibrarySession &) = delete;
+    LibrarySession &operator=(const LibrarySession &) = delete;
+
+    // SUB_Parse_Init and SUB_Parse_Create with the given offset.
+    bool open(int32_t timeOffsetMs, std::string *messages);
+    // SUB_Parse_Destroy and SUB_Parse_DeInit.
+    void close();
+
+    // Sends bytes in pieces of chunkBytes and runs one read cycle. The
+    // library rewrites line-break tags in the sent bytes in place, so
+    // afterwards `bytes` holds exactly what the library held.
+    // With echoMessages false the messages are only handed back (lint probes
+    // would otherwise repeat what the document itself printed).
+    ReadOutcome runDocument(std::string &bytes, uint32_t chunkBytes, int64_t timeBaseMs, bool echoMessages = true);
+
+private:
+    template <typename Call>
+    auto captured(std::string *messages, Call call) -> decltype(call());
+
+    int captureFd_ = -1;
+    bool initialised_ = false;
+    bool created_ = false;
+    bool echo_ = true;
+    uint32_t handle_ = 0;
+};
+
+// Points descriptor 1 at standard error (once; later calls change nothing)
+// and returns a descriptor for what was standard output, where the tool's
+// own output goes.
+int divertStandardOutput();
+
+}  // namespace subparse
+
+#endif

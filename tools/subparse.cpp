@@ -1,0 +1,272 @@
+// subparse: runs TTML documents through the library the way a player does
+// (init, create, send in pieces, read, destroy, deinit) and shows what the
+// player gets, or with --lint what it will not get and why. Uses only the
+// public header; the library's own messages go to standard error.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "cue_formats.h"
+#include "library_session.h"
+#include "lint.h"
+
+namespace {
+
+using subparse::Format;
+
+constexpr int kExitFindings = 1;  // a file failed, or --lint found something
+constexpr int kExitUsage = 2;
+
+const char kUsage[] =
+    "Usage: subparse [OPTION]... FILE...\n"
+    "Runs each TTML FILE (- for standard input) through libqeb_subparse as a\n"
+    "player would and prints the cues and attribute pairs it hands out. Several\n"
+    "files go through one handle in turn, each as its own document.\n"
+    "\n"
+    "Options:\n"
+    "  --format FORMAT  table (default): one row per cue with start, end, duration,\n"
+    "                   element number and text, then its element's pairs;\n"
+    "                   json: per document, every field of every cue and pair;\n"
+    "                   srt or vtt: a subtitle file (negative starts become 0)\n"
+    "  --offset MS      timeOffsetMs of the handle, added to every cue start\n"
+    "                   (-2147483648 to 2147483647; default 0)\n"
+    "  --time-base MS   time base of each read cycle, added to every cue start\n"
+    "                   (a signed 64-bit number; default 0)\n"
+    "  --chunk BYTES    send each file in pieces of BYTES (1 to 4294967295;\n"
+    "                   default: the whole file in one piece)\n"
+    "  -o FILE          write the output to FILE instead of standard output\n"
+    "  --lint           instead of the cues, one line per finding of what the\n"
+    "                   player will not get from each document, and why\n"
+    "  -h, --help       show this help and exit\n"
+    "\n"
+    "Options also take the form --option=VALUE; -- ends the options.\n"
+    "The library's own messages go to standard error.\n"
+    "\n"
+    "Exit status: 0 when every file was converted (with --lint: and nothing was\n"
+    "found), 1 when a file could not be read or was refused by the library (with\n"
+    "--lint: or a finding was made), 2 for a bad command line.\n";
+
+struct Options {
+    Format format = Format::Table;
+    int32_t offsetMs = 0;
+    int64_t timeBaseMs = 0;
+    uint32_t chunkBytes = std::numeric_limits<uint32_t>::max();
+    std::string outputPath;
+    bool lint = false;
+    bool help = false;
+    std::vector<std::string> files;
+};
+
+bool integerIn(const std::string &text, long long lowest, long long highest, long long *value) {
+    if (text.empty()) return false;
+    errno = 0;
+    char *end = nullptr;
+    const long long parsed = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || parsed < lowest || parsed > highest) return false;
+    *value = parsed;
+    return true;
+}
+
+// Reads the command line into *options; false with *problem set otherwise.
+bool parseOptions(int argc, char **argv, Options *options, std::string *problem) {
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = argv[i];
+        if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
+            options->files.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument == "-h" || argument == "--help") {
+            options->help = true;
+            continue;
+        }
+        if (argument == "--lint") {
+            options->lint = true;
+            continue;
+        }
+        std::string value;
+        bool hasValue = false;
+        const std::size_t equals = argument.find('=');
+        if (argument.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+            value = argument.substr(equals + 1);
+            argument.erase(equals);
+            hasValue = true;
+        }
+        const bool known = argument == "--format" || argument == "--offset" || argument == "--time-base" ||
+                           argument == "--chunk" || argument == "-o";
+        if (!known) {
+            *problem = "unknown option '" + argument + "'";
+            return false;
+        }
+        if (!hasValue) {
+            if (i + 1 >= argc) {
+                *problem = argument + " needs a value";
+                return false;
+            }
+            value = argv[++i];
+        }
+        long long number = 0;
+        if (argument == "--format") {
+            if (!subparse::formatNamed(value, &options->format)) {
+                *problem = "--format: '" + value + "' is not one of table, json, srt, vtt";
+                return false;
+            }
+        } else if (argument == "--offset") {
+            if (!integerIn(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), &number)) {
+                *problem = "--offset: '" + value + "' is not a whole number of milliseconds in 32 bits";
+                return false;
+            }
+            options->offsetMs = static_cast<int32_t>(number);
+        } else if (argument == "--time-base") {
+            if (!integerIn(value, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max(),
+                           &number)) {
+                *problem = "--time-base: '" + value + "' is not a whole number of milliseconds in 64 bits";
+                return false;
+            }
+            options->timeBaseMs = number;
+        } else if (argument == "--chunk") {
+            if (!integerIn(value, 1, std::numeric_limits<uint32_t>::max(), &number)) {
+                *problem = "--chunk: '" + value + "' is not a number of bytes from 1 to 4294967295";
+                return false;
+            }
+            options->chunkBytes = static_cast<uint32_t>(number);
+        } else {
+            if (value.empty()) {
+                *problem = "-o needs a file name";
+                return false;
+            }
+            options->outputPath = value;
+        }
+    }
+    if (!options->help && options->files.empty()) {
+        *problem = "no input files";
+        return false;
+    }
+    return true;
+}
+
+void error(const std::string &line) { std::fprintf(stderr, "subparse: %s\n", line.c_str()); }
+
+bool readInput(const std::string &name, std::string *bytes, std::string *problem) {
+    std::FILE *file = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
+    if (file == nullptr) {
+        *problem = std::strerror(errno);
+        return false;
+    }
+    char block[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes->append(block, got);
+    const bool failed = std::ferror(file) != 0;
+    if (failed) *problem = std::strerror(errno);
+    if (file != stdin) std::fclose(file);
+    return !failed;
+}
+
+class Run {
+public:
+    Run(const Options &options, std::FILE *out) : options_(options), out_(out), writer_(options.format, warning) {}
+
+    // Runs every file; true when all went through (and --lint found nothing).
+    bool all() {
+        std::string messages;
+        if (!session_.open(options_.offsetMs, &messages)) {
+            error("the library would not open a handle");
+            return false;
+        }
+        if (!options_.lint) write(writer_.header());
+        bool clean = true;
+        for (const std::string &name : options_.files) clean = file(name) && clean;
+        if (!options_.lint) write(writer_.footer());
+        session_.close();
+        return clean;
+    }
+
+private:
+    static void warning(const std::string &line) { error(line); }
+
+    void write(const std::string &text) { std::fwrite(text.data(), 1, text.size(), out_); }
+
+    bool file(const std::string &name) {
+        const std::string shownName = subparse::displayText(name, false);
+        std::string bytes;
+        std::string problem;
+        if (!readInput(name, &bytes, &problem)) {
+            error(shownName + ": cannot read: " + problem);
+            return false;
+        }
+        subparse::ReadOutcome outcome = session_.runDocument(bytes, options_.chunkBytes, options_.timeBaseMs);
+        if (!outcome.sent) {
+            error(shownName + ": the library refused the piece at byte " + std::to_string(outcome.refusedAt));
+            return false;
+        }
+        if (!outcome.read) {
+            error(shownName + ": the library refused the document");
+            if (options_.lint) {
+                std::string said = outcome.messages;
+                while (!said.empty() && said.back() == '\n') said.pop_back();
+                write(shownName + ": document: not converted: the library said \"" +
+                      subparse::displayText(said, true) + "\"\n");
+            }
+            return false;
+        }
+        outcome.records.name = name;
+        if (!options_.lint) {
+            write(writer_.document(outcome.records));
+            return true;
+        }
+        const subparse::Probe probe = [this](const std::string &document) {
+            std::string probeBytes = document;
+            return session_.runDocument(probeBytes, options_.chunkBytes, 0, false).messages;
+        };
+        const std::vector<std::string> findings = subparse::lintFindings(bytes, outcome.records, probe);
+        for (const std::string &finding : findings) write(shownName + ": " + finding + "\n");
+        return findings.empty();
+    }
+
+    const Options &options_;
+    std::FILE *out_;
+    subparse::LibrarySession session_;
+    subparse::OutputWriter writer_;
+};
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    Options options;
+    std::string problem;
+    if (!parseOptions(argc, argv, &options, &problem)) {
+        error(problem + " (see subparse --help)");
+        return kExitUsage;
+    }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    int result = 0;
+    const int outputFd = subparse::divertStandardOutput();
+    std::FILE *out = options.outputPath.empty() ? fdopen(outputFd, "wb") : std::fopen(options.outputPath.c_str(), "wb");
+    if (out == nullptr) {
+        error((options.outputPath.empty() ? std::string("standard output") : options.outputPath) +
+              ": cannot write: " + std::strerror(errno));
+        return kExitUsage;
+    }
+    Run run(options, out);
+    if (!run.all()) result = kExitFindings;
+    if (std::fclose(out) != 0) {
+        error("cannot write the output: " + std::string(std::strerror(errno)));
+        result = kExitFindings;
+    }
+    return result;
+}

@@ -1,0 +1,238 @@
+// The formatting rules of the tool's outputs, case by case: timestamps,
+// escaping of each format, and the writers' numbering and clamping.
+#include "cue_formats.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace subparse {
+namespace {
+
+struct ClockCase {
+    int64_t ms;
+    char separator;
+    const char *expected;
+};
+
+TEST(ClockTime, FormatsHoursMinutesSecondsAndMilliseconds) {
+    const ClockCase cases[] = {
+        {0, ',', "00:00:00,000"},
+        {1, '.', "00:00:00.001"},
+        {1500, ',', "00:00:01,500"},
+        {59999, ',', "00:00:59,999"},
+        {60000, ',', "00:01:00,000"},
+        {3599999, '.', "00:59:59.999"},
+        {3723004, ',', "01:02:03,004"},
+        {359999999, ',', "99:59:59,999"},
+        {360000000, ',', "100:00:00,000"},
+        {-500, '.', "-00:00:00.500"},
+        {-3723004, ',', "-01:02:03,004"},
+        {std::numeric_limits<int64_t>::max(), '.', "2562047788015:12:55.807"},
+        {std::numeric_limits<int64_t>::min(), '.', "-2562047788015:12:55.808"},
+    };
+    for (const ClockCase &c : cases) {
+        EXPECT_EQ(clockTime(c.ms, c.separator), c.expected) << c.ms;
+    }
+}
+
+struct TextCase {
+    std::string input;
+    std::string expected;
+};
+
+TEST(JsonString, EscapesWhatJsonRequiresAndKeepsUtf8) {
+    const TextCase cases[] = {
+        {"", "\"\""},
+        {"plain", "\"plain\""},
+        {"say \"hi\"", "\"say \\\"hi\\\"\""},
+        {"back\\slash", "\"back\\\\slash\""},
+        {"a\nb\rc\td", "\"a\\nb\\rc\\td\""},
+        {std::string("\x01\x1f", 2), "\"\\u0001\\u001f\""},
+        {"\x7f", "\"\x7f\""},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xac", "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xac\""},
+        // Not UTF-8: each byte taken as Latin-1.
+        {"caf\xe9", "\"caf\\u00e9\""},
+        {"\xc3", "\"\\u00c3\""},
+        {"\xc0\xaf", "\"\\u00c0\\u00af\""},              // overlong
+        {"\xed\xa0\x80", "\"\\u00ed\\u00a0\\u0080\""},    // a UTF-16 surrogate
+        {"\xf4\x90\x80\x80", "\"\\u00f4\\u0090\\u0080\\u0080\""},  // beyond U+10FFFF
+        {"\xe2\x82", "\"\\u00e2\\u0082\""},              // cut short
+    };
+    for (const TextCase &c : cases) {
+        EXPECT_EQ(jsonString(c.input), c.expected) << c.input;
+    }
+}
+
+TEST(DisplayText, ShowsControlBytesAsEscapes) {
+    const struct {
+        std::string input;
+        bool quoteMark;
+        std::string expected;
+    } cases[] = {
+        {"Hello world", false, "Hello world"},
+        {"a\nb", false, "a\\nb"},
+        {"tab\there", true, "tab\\there"},
+        {"\"quoted\"", false, "\"quoted\""},
+        {"\"quoted\"", true, "\\\"quoted\\\""},
+        {"c:\\dir", false, "c:\\\\dir"},
+        {std::string("\x00\x1b\x7f", 3), false, "\\x00\\x1b\\x7f"},
+        {"caf\xc3\xa9", false, "caf\xc3\xa9"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(displayText(c.input, c.quoteMark), c.expected) << c.input;
+    }
+}
+
+TEST(CueText, DropsBlankLinesAndEscapesMarkupForWebVtt) {
+    const struct {
+        std::string input;
+        std::string srt;
+        std::string vtt;
+    } cases[] = {
+        {"Hello world", "Hello world\n", "Hello world\n"},
+        {"", "", ""},
+        {"one\ntwo", "one\ntwo\n", "one\ntwo\n"},
+        {"one\r\ntwo\r\n", "one\ntwo\n", "one\ntwo\n"},
+        {"one\n\n  \ntwo", "one\ntwo\n", "one\ntwo\n"},
+        {"\n\n", "", ""},
+        {"<i>a</i> & b", "<i>a</i> & b\n", "&lt;i&gt;a&lt;/i&gt; &amp; b\n"},
+        {"a --> b", "a --> b\n", "a --&gt; b\n"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(srtCueText(c.input), c.srt) << c.input;
+        EXPECT_EQ(vttCueText(c.input), c.vtt) << c.input;
+    }
+}
+
+TEST(FormatNamed, KnowsTheFourFormats) {
+    const struct {
+        const char *name;
+        bool known;
+        Format format;
+    } cases[] = {
+        {"table", true, Format::Table}, {"json", true, Format::Json}, {"srt", true, Format::Srt},
+        {"vtt", true, Format::Vtt},     {"SRT", false, Format::Table}, {"", false, Format::Table},
+        {"webvtt", false, Format::Table},
+    };
+    for (const auto &c : cases) {
+        Format format = Format::Table;
+        EXPECT_EQ(formatNamed(c.name, &format), c.known) << c.name;
+        EXPECT_EQ(format, c.format) << c.name;
+    }
+}
+
+Document twoCues(const char *name, int64_t firstStart) {
+    Document document;
+    document.name = name;
+    document.cues.push_back({firstStart, 1500, 3, 3, "Hi", 4});
+    document.cues.push_back({3000, 500, 6, 8, "a & b", 5});
+    document.pairs.push_back({1, "xml:lang", 9, 9, "en", 3, 3});
+    document.pairs.push_back({4, "style", 6, 6, "s1", 3, 3});
+    return document;
+}
+
+std::string written(Format format, const std::vector<Document> &documents, std::vector<std::string> *warnings) {
+    OutputWriter writer(format, [&](const std::string &line) { warnings->push_back(line); });
+    std::string out = writer.header();
+    for (const Document &document : documents) out += writer.document(document);
+    return out + writer.footer();
+}
+
+TEST(OutputWriter, NumbersCuesAcrossDocuments) {
+    std::vector<std::string> warnings;
+    EXPECT_EQ(written(Format::Srt, {twoCues("a", 1000), twoCues("b", 1000)}, &warnings),
+              "1\n00:00:01,000 --> 00:00:02,500\nHi\n\n"
+              "2\n00:00:03,000 --> 00:00:03,500\na & b\n\n"
+              "3\n00:00:01,000 --> 00:00:02,500\nHi\n\n"
+              "4\n00:00:03,000 --> 00:00:03,500\na & b\n\n");
+    EXPECT_EQ(written(Format::Vtt, {twoCues("a", 1000)}, &warnings),
+              "WEBVTT\n\n"
+              "1\n00:00:01.000 --> 00:00:02.500\nHi\n\n"
+              "2\n00:00:03.000 --> 00:00:03.500\na &amp; b\n\n");
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST(OutputWriter, ClampsNegativeStartsWithAWarning) {
+    const struct {
+        Format format;
+        int64_t start;
+        std::string firstCue;
+        std::string warning;
+    } cases[] = {
+        {Format::Srt, -500, "1\n00:00:00,000 --> 00:00:01,000\n",
+         "a: cue 1 (element 4) starts at -500 ms: written as starting at 0"},
+        {Format::Vtt, -1500, "1\n00:00:00.000 --> 00:00:00.000\n",
+         "a: cue 1 (element 4) starts at -1500 ms: written as starting at 0"},
+        {Format::Srt, -2000, "1\n00:00:00,000 --> 00:00:00,000\n",
+         "a: cue 1 (element 4) starts at -2000 ms: written as starting at 0"},
+        {Format::Srt, 0, "1\n00:00:00,000 --> 00:00:01,500\n", ""},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> warnings;
+        const std::string out = written(c.format, {twoCues("a", c.start)}, &warnings);
+        EXPECT_NE(out.find(c.firstCue), std::string::npos) << out;
+        EXPECT_EQ(warnings, c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning});
+    }
+}
+
+TEST(OutputWriter, JsonHoldsEveryFieldOfEveryRecord) {
+    std::vector<std::string> warnings;
+    Document empty;
+    empty.name = "e";
+    EXPECT_EQ(written(Format::Json, {twoCues("a", -5), empty}, &warnings),
+              "[\n"
+              "  {\n"
+              "    \"file\": \"a\",\n"
+              "    \"cues\": [\n"
+              "      {\"startMs\": -5, \"durationMs\": 1500, \"textSize\": 3, \"textCapacity\": 3, \"text\": \"Hi\", "
+              "\"elementIndex\": 4},\n"
+              "      {\"startMs\": 3000, \"durationMs\": 500, \"textSize\": 6, \"textCapacity\": 8, \"text\": \"a & b\", "
+              "\"elementIndex\": 5}\n"
+              "    ],\n"
+              "    \"pairs\": [\n"
+              "      {\"elementIndex\": 1, \"key\": \"xml:lang\", \"keySize\": 9, \"keyCapacity\": 9, \"value\": \"en\", "
+              "\"valueSize\": 3, \"valueCapacity\": 3},\n"
+              "      {\"elementIndex\": 4, \"key\": \"style\", \"keySize\": 6, \"keyCapacity\": 6, \"value\": \"s1\", "
+              "\"valueSize\": 3, \"valueCapacity\": 3}\n"
+              "    ]\n"
+              "  },\n"
+              "  {\n"
+              "    \"file\": \"e\",\n"
+              "    \"cues\": [],\n"
+              "    \"pairs\": []\n"
+              "  }\n"
+              "]\n");
+    EXPECT_EQ(written(Format::Json, {}, &warnings), "[]\n");
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST(OutputWriter, TableShowsEachCueWithItsPairsThenTheRest) {
+    std::vector<std::string> warnings;
+    EXPECT_EQ(written(Format::Table, {twoCues("a", -500)}, &warnings),
+              "== 2 cues, 2 pairs: a\n"
+              "start         end           duration  element  text\n"
+              "-00:00:00.500 00:00:01.000     1.500        4  Hi\n"
+              "                                                  style=\"s1\"\n"
+              "00:00:03.000  00:00:03.500     0.500        5  a & b\n"
+              "pairs of elements without a cue:\n"
+              "  element 1: xml:lang=\"en\"\n"
+              "\n");
+    Document single;
+    single.name = "one";
+    single.cues.push_back({360000000, 1, 2, 2, "\x1b", 1});
+    single.pairs.push_back({1, "k", 2, 2, "v\"", 3, 3});
+    EXPECT_EQ(written(Format::Table, {single}, &warnings),
+              "== 1 cue, 1 pair: one\n"
+              "start         end           duration  element  text\n"
+              "100:00:00.000 100:00:00.001    0.001        1  \\x1b\n"
+              "                                                  k=\"v\\\"\"\n"
+              "\n");
+    EXPECT_TRUE(warnings.empty());
+}
+
+}  // namespace
+}  // namespace subparse
