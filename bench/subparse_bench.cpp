@@ -6,7 +6,8 @@
 // iteration by iteration, so both see the same machine.
 //
 // `--once OPERATION DOCUMENT REPEAT` runs one operation REPEAT times after a
-// warm-up instead of the benchmarks, for callgrind and massif (bench/README.md).
+// warm-up instead of the benchmarks, for callgrind and massif (bench/README.md);
+// DOCUMENT "br" is the 1 MiB piece of the send_data benchmark.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <tinyxml.h>
@@ -248,7 +249,8 @@ void registerBenchmarks() {
 // --once: a warm-up run, then REPEAT measured runs of one operation.
 int runOnce(const std::string &operation, const std::string &name, int repeat) {
     const bool sendData = operation == "send_data";
-    const std::string &text = sendData ? linePiece() : cachedDocument(name).text;
+    // "br" is the 1 MiB piece with line-break tags of the send_data benchmark.
+    const std::string &text = name == "br" ? linePiece() : cachedDocument(name).text;
     std::vector<char> piece(text.size());
     Handle handle;
     if (!handle.ok()) return 1;
