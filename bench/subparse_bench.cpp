@@ -246,6 +246,23 @@ void registerBenchmarks() {
     benchmark::RegisterBenchmark("send_data/1MiB_10000_br", benchSendData)->UseManualTime();
 }
 
+// Heap bytes a handle holds after a read cycle (what it asked the heap for):
+// its input buffer, both arrays, and the string buffers in them.
+struct HandleBytes {
+    std::size_t input;
+    std::size_t arrays;
+    std::size_t strings;
+};
+
+HandleBytes handleBytes(const SubProtocolSlot &slot) {
+    HandleBytes bytes{slot.dataCapacity + 4u,  // the spare bytes behind the held text (held_text.h)
+                      slot.nodeCapacity * sizeof(SubNode) + slot.keyValueCapacity * sizeof(SubKeyValue), 0};
+    for (uint32_t i = 0; i < slot.nodeCapacity; ++i) bytes.strings += slot.nodes[i].textCapacity;
+    for (uint32_t i = 0; i < slot.keyValueCapacity; ++i)
+        bytes.strings += slot.keyValues[i].keyCapacity + slot.keyValues[i].valueCapacity;
+    return bytes;
+}
+
 // --once: a warm-up run, then REPEAT measured runs of one operation.
 int runOnce(const std::string &operation, const std::string &name, int repeat) {
     const bool sendData = operation == "send_data";
@@ -274,6 +291,16 @@ int runOnce(const std::string &operation, const std::string &name, int repeat) {
         }
     }
     if (!ok) std::fprintf(stderr, "%s failed on %s\n", operation.c_str(), name.c_str());
+    if (ok && operation == "read_cycle") {
+        // For massif: what of the heap's peak is the handle's and what is this program's.
+        const HandleBytes held = handleBytes(subProtocol[handle.id()]);
+        const double size = static_cast<double>(text.size());
+        std::fprintf(stderr,
+                     "document %zu bytes; handle buffers: input %zu (%.2fx), arrays %zu (%.2fx), strings %zu "
+                     "(%.2fx); this program's copies %zu bytes\n",
+                     text.size(), held.input, held.input / size, held.arrays, held.arrays / size, held.strings,
+                     held.strings / size, text.capacity() + piece.size());
+    }
     return ok ? 0 : 1;
 }
 
