@@ -19,7 +19,7 @@ trap 'rm -rf "$work"' EXIT
 instructions() {
     valgrind --tool=callgrind --callgrind-out-file="$work/out" --toggle-collect='qeb_bench::*measured*' \
         "$bench" --once "$1" "$2" "$repeat" >/dev/null 2>"$work/log" || { cat "$work/log" >&2; return 1; }
-    awk -v repeat="$repeat" '/^summary:/ { printf "%d\n", $2 / repeat }' "$work/out"
+    awk -v repeat="$repeat" '/^summary:/ { printf "%.0f\n", $2 / repeat }' "$work/out"
 }
 
 printf '%-12s %15s %15s %15s %10s\n' document memcpy tinyxml read_cycle ratio
@@ -28,9 +28,9 @@ for document in "${documents[@]}"; do
     bare=$(instructions tinyxml "$document")
     cycle=$(instructions read_cycle "$document")
     awk -v d="$document" -v m="$copy" -v b="$bare" -v c="$cycle" \
-        'BEGIN { printf "%-12s %15d %15d %15d %10.3f\n", d, m, b, c, c / b }'
+        'BEGIN { printf "%-12s %15.0f %15.0f %15.0f %10.3f\n", d, m, b, c, c / b }'
 done
 copy=$(instructions memcpy br)
 send=$(instructions send_data br)
 awk -v m="$copy" -v s="$send" \
-    'BEGIN { printf "send_data of 1 MiB with 10000 <br/>: %d instructions, memcpy of 1 MiB: %d, ratio %.2f\n", s, m, s / m }'
+    'BEGIN { printf "send_data of 1 MiB with 10000 <br/>: %.0f instructions, memcpy of 1 MiB: %.0f, ratio %.2f\n", s, m, s / m }'
