@@ -16,7 +16,7 @@
 namespace qeb_test {
 namespace {
 
-struct CueSpec {
+struct CueShape {
     uint32_t count;
     std::string text;     // text of every cue but the last
     std::string lastText;
@@ -24,16 +24,16 @@ struct CueSpec {
     uint32_t padding;     // bytes of white space ahead of the body
 };
 
-// A document of `spec.count` cues, each with an id, clock or offset times
+// A document of `shape.count` cues, each with an id, clock or offset times
 // by turns, a style, an entity and a line-break tag.
-std::string cueDocument(const CueSpec &spec) {
-    std::string body(spec.padding, ' ');
-    for (uint32_t i = 0; i < spec.count; ++i) {
+std::string cueDocument(const CueShape &shape) {
+    std::string body(shape.padding, ' ');
+    for (uint32_t i = 0; i < shape.count; ++i) {
         const std::string number = std::to_string(i % 10);
         const std::string times = i % 2 == 0 ? " begin=\"00:00:0" + number + ":00\" end=\"00:00:0" + number + ":15\""
                                              : " begin=\"" + number + ".0s\" end=\"" + number + ".5s\"";
-        body += "<p xml:id=\"c" + number + "\"" + times + " style=\"" + spec.style + "\">" +
-                (i + 1 == spec.count ? spec.lastText : spec.text) + " &amp;<br/>more</p>";
+        body += "<p xml:id=\"c" + number + "\"" + times + " style=\"" + shape.style + "\">" +
+                (i + 1 == shape.count ? shape.lastText : shape.text) + " &amp;<br/>more</p>";
     }
     return ttmlDocument(body);
 }
@@ -73,8 +73,8 @@ TEST_F(BufferReuseTest, SecondCycleAllocatesOnlyWhatTheDocumentOutgrew) {
     const std::string text(40, 'w');
     const struct Case {
         const char *name;
-        CueSpec first;
-        CueSpec second;
+        CueShape first;
+        CueShape second;
         uint64_t cHeapAllocations;  // of the library's own in the second cycle
     } cases[] = {
         {"the same document", {300, text, text, "s1", 20000}, {300, text, text, "s1", 20000}, 0},
