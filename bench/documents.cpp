@@ -85,7 +85,7 @@ Document deepDocument() {
     Document document{kHead, kSections * kCuesPerSection, kHeadPairs + 1};
     document.text += "<div xml:id=\"main\">\n";
     for (uint32_t section = 0; section < kSections; ++section) {
-        document.text += "<div xml:id=\"part" + std::to_string(section) +
+        document.text += "<div xml:id=\"unit" + std::to_string(section) +
                          "\"><div region=\"r1\"><div><div><div><div>\n";
         document.expectedPairs += 2;
         for (uint32_t k = 0; k < kCuesPerSection; ++k) {
