@@ -2,6 +2,7 @@
 // exact-size growth, and the checks of SUB_Parse_SendData.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,48 @@ TEST(LineBreakRewrite, LengthBoundsTheSearch) {
     // The tag ends exactly at `length`: the last byte of the piece.
     EXPECT_EQ(rewritten("a<br/>b", 6), "a<br/>b");
     EXPECT_EQ(rewritten("a<br/>b", 7), "a \n   b");
+}
+
+// The rewrite read literally: find the first tag in the region (the first
+// `length` bytes, up to a NUL), rewrite it if a byte of the piece follows it,
+// then search again from the start of the region.
+std::string searchedFromTheStart(std::string piece, uint32_t length) {
+    const std::string region = piece.substr(0, length);
+    const std::size_t regionEnd = std::min<std::size_t>(region.find('\0'), length);
+    for (;;) {
+        const std::size_t tag = piece.substr(0, regionEnd).find("<br/>");
+        if (tag == std::string::npos || tag + 5 >= length) return piece;
+        piece.replace(tag, 5, " \n   ");
+    }
+}
+
+// Pieces long enough for the scan's 32-byte steps, with a fragment at every
+// offset, so that tags start, end and straddle every place in a step and
+// near the region's end.
+TEST(LineBreakRewrite, AgreesWithSearchingAgainFromTheStart) {
+    const std::string fragments[] = {"<br/>", "<br/><br/>", "<b<br/>", "<br/", "<b", std::string("<br/>\0<br/>", 11),
+                                     std::string("\0", 1), "<br/>x<br/>"};
+    const std::string fillers[] = {"xxxxxxxx", "<p>a</p>", "<b>b<r/>"};
+    int checked = 0;
+    for (const std::string &filler : fillers) {
+        for (std::size_t size : {5u, 31u, 32u, 33u, 37u, 38u, 64u, 69u, 70u, 100u}) {
+            std::string background;
+            while (background.size() < size) background += filler;
+            background.resize(size);
+            for (const std::string &fragment : fragments) {
+                for (std::size_t at = 0; at + fragment.size() <= size; ++at) {
+                    std::string piece = background;
+                    piece.replace(at, fragment.size(), fragment);
+                    for (uint32_t length : {static_cast<uint32_t>(size), static_cast<uint32_t>(size - 1)}) {
+                        SCOPED_TRACE(escaped(piece) + " length " + std::to_string(length));
+                        EXPECT_EQ(escaped(rewritten(piece, length)), escaped(searchedFromTheStart(piece, length)));
+                        ++checked;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 5000);
 }
 
 class InputBufferTest : public LibraryTest {};

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "support/stdout_capture.h"
 #include "support/time_expression_reference.h"
@@ -69,6 +71,91 @@ TEST(TimeExpression, Table) {
         EXPECT_EQ(reference.ms, c.expectedMs);
         EXPECT_EQ(reference.message, c.printed);
     }
+}
+
+// All strings of up to `maxLength` characters over `alphabet`.
+std::vector<std::string> allStrings(const std::string &alphabet, std::size_t maxLength) {
+    std::vector<std::string> strings{""};
+    for (std::size_t begin = 0, length = 1; length <= maxLength; ++length) {
+        const std::size_t end = strings.size();
+        for (std::size_t i = begin; i < end; ++i)
+            for (char c : alphabet) strings.push_back(strings[i] + c);
+        begin = end;
+    }
+    return strings;
+}
+
+// Whole clock and offset forms built from field texts that probe each
+// quirk: widths, signs, blanks, values past the field's range.
+std::vector<std::string> longForms() {
+    const char *const fields[] = {"00", "07", "30", "31", "45", "99", "5", " 5", "+5", "-5", "-", "123", "x"};
+    std::vector<std::string> forms;
+    for (const char *h : fields)
+        for (const char *m : fields)
+            for (const char *s : fields)
+                for (const char *f : {"00", "29", "30", "31", "99", "+9", "-3", " 7", "1", "", "5x", "15.5"})
+                    forms.push_back(std::string(h) + ":" + m + ":" + s + ":" + f);
+    for (const char *s : fields)
+        for (const char *t : {"0", "5", "9", "25", "-", "+", "+5", " 5", "", "x"})
+            for (const char *unit : {"s", "ms", "h", "", " s", ".5s"}) forms.push_back(std::string(s) + "." + t + unit);
+    // Every white-space byte of the C locale, and bytes that are white space
+    // only in other locales.
+    for (const char *space : {"\n", "\v", "\f", "\r", "\x85", "\xa0", "\x1c"}) {
+        forms.push_back(std::string(space) + "1:2:3:4");
+        forms.push_back("1:" + std::string(space) + "2:3:4");
+        forms.push_back(std::string(space) + "1.5s");
+        forms.push_back("1." + std::string(space) + "5s");
+        forms.push_back(std::string(space));
+    }
+    return forms;
+}
+
+// The library's reading of each input is the reference's (sscanf's): same
+// value, same message. Inputs run in batches under one capture; a batch that
+// differs is rerun input by input to name the inputs that differ.
+void expectReadAsReference(const std::vector<std::string> &inputs) {
+    constexpr std::size_t kBatch = 4096;
+    for (std::size_t first = 0; first < inputs.size(); first += kBatch) {
+        const std::size_t last = std::min(first + kBatch, inputs.size());
+        std::vector<int64_t> values(last - first);
+        std::string printed;
+        {
+            StdoutCapture capture;
+            for (std::size_t i = first; i < last; ++i) values[i - first] = qeb::ParseTimeExpression(inputs[i].c_str());
+            printed = capture.finish();
+        }
+        std::string expectedPrinted;
+        bool valuesAgree = true;
+        for (std::size_t i = first; i < last; ++i) {
+            const TimeReading reference = referenceTimeExpression(inputs[i].c_str());
+            expectedPrinted += reference.message;
+            valuesAgree = valuesAgree && reference.ms == values[i - first];
+        }
+        if (valuesAgree && printed == expectedPrinted) continue;
+        int reported = 0;
+        for (std::size_t i = first; i < last && reported < 20; ++i) {
+            int64_t ms = 0;
+            const std::string message = printedBy([&] { return qeb::ParseTimeExpression(inputs[i].c_str()); }, &ms);
+            const TimeReading reference = referenceTimeExpression(inputs[i].c_str());
+            if (ms == reference.ms && message == reference.message) continue;
+            ++reported;
+            ADD_FAILURE() << "\"" << escaped(inputs[i]) << "\": " << ms << " \"" << message << "\", sscanf reads "
+                          << reference.ms << " \"" << reference.message << "\"";
+        }
+        ASSERT_GT(reported, 0) << "the batch from input " << first << " differs only when run as a whole";
+    }
+}
+
+TEST(TimeExpression, ReadsEveryShortInputAsSscanfDoes) {
+    const std::vector<std::string> inputs = allStrings("037:.s+- \tx", 6);
+    ASSERT_EQ(inputs.size(), 1948717u);  // 11^0 + ... + 11^6: the generator made the whole table
+    expectReadAsReference(inputs);
+}
+
+TEST(TimeExpression, ReadsLongFormsAsSscanfDoes) {
+    const std::vector<std::string> inputs = longForms();
+    ASSERT_GT(inputs.size(), 20000u);
+    expectReadAsReference(inputs);
 }
 
 }  // namespace

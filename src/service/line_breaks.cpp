@@ -1,6 +1,11 @@
 // One forward scan for "<br/>". The replacement bytes hold no '<' and the tag
 // cannot overlap itself, so rewriting each match and searching on after it
 // finds exactly the matches that searching again from the start would.
+//
+// The scan compares 32 bytes at a time for a '<' followed by 'b' and
+// looks only where that pair is: markup has a '<' every few dozen bytes, and
+// a memchr call per '<' made SendData 8x a memcpy of the piece
+// (bench/README.md).
 #include "service/line_breaks.h"
 
 #include <cstring>
@@ -12,25 +17,64 @@ constexpr char kTag[] = "<br/>";
 constexpr uint32_t kTagLength = sizeof(kTag) - 1;
 constexpr char kReplacement[] = " \n   ";
 
+// Sixteen bytes in one vector register (SSE2 on x86, NEON on ARM), through
+// the compiler's vector extension, which g++ and clang both understand.
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+constexpr uint32_t kStep = 2 * sizeof(Bytes16);
+
+// The top bits of the eight bytes of `lanes` (each 0x00 or 0xff) packed into
+// one byte, lowest address in bit 0.
+uint32_t packLanes(uint64_t lanes) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    lanes = __builtin_bswap64(lanes);
+#endif
+    return static_cast<uint32_t>(((lanes & 0x8080808080808080ULL) * 0x0002040810204081ULL) >> 56);
+}
+
+// Byte i of the four words is 0xff where bytes[i] is '<' and bytes[i + 1]
+// is 'b', else 0, for i < 32; reads 33 bytes.
+void tagStartLanes(const uint8_t *bytes, uint64_t lanes[4]) {
+    Bytes16 here[2];
+    Bytes16 next[2];
+    std::memcpy(here, bytes, sizeof here);
+    std::memcpy(next, bytes + 1, sizeof next);
+    const Bytes16 hit[2] = {(here[0] == '<') & (next[0] == 'b'), (here[1] == '<') & (next[1] == 'b')};
+    std::memcpy(lanes, hit, 4 * sizeof(uint64_t));
+}
+
+// Rewrites the tag at `offset` if there is one. False when the scan must
+// stop: the tag ends on the piece's last byte, so it stays, and it is the
+// last match anyway.
+bool rewriteTagAt(uint8_t *piece, uint32_t offset, uint32_t length) {
+    if (piece[offset] != '<' || std::memcmp(piece + offset, kTag, kTagLength) != 0) return true;
+    if (offset + kTagLength >= length) return false;
+    std::memcpy(piece + offset, kReplacement, kTagLength);
+    return true;
+}
+
 }  // namespace
 
 void rewriteLineBreaks(uint8_t *piece, uint32_t length) {
     const void *firstNul = std::memchr(piece, 0, length);
     const uint32_t regionEnd =
         firstNul != nullptr ? static_cast<uint32_t>(static_cast<const uint8_t *>(firstNul) - piece) : length;
+    if (regionEnd < kTagLength) return;
+    const uint32_t lastTagStart = regionEnd - kTagLength;
     uint32_t offset = 0;
-    while (regionEnd - offset >= kTagLength) {
-        const void *found = std::memchr(piece + offset, '<', regionEnd - offset - kTagLength + 1);
-        if (found == nullptr) return;
-        const uint32_t tagStart = static_cast<uint32_t>(static_cast<const uint8_t *>(found) - piece);
-        if (std::memcmp(piece + tagStart, kTag, kTagLength) != 0) {
-            offset = tagStart + 1;
-            continue;
+    // A step looks at tag starts offset .. offset + 31 and reads up to
+    // offset + 32, all inside the region.
+    for (; lastTagStart - offset >= kStep; offset += kStep) {
+        uint64_t lanes[4];
+        tagStartLanes(piece + offset, lanes);
+        if ((lanes[0] | lanes[1] | lanes[2] | lanes[3]) == 0) continue;
+        uint32_t candidates = packLanes(lanes[0]) | packLanes(lanes[1]) << 8 | packLanes(lanes[2]) << 16 |
+                              packLanes(lanes[3]) << 24;
+        for (; candidates != 0; candidates &= candidates - 1) {
+            if (!rewriteTagAt(piece, offset + static_cast<uint32_t>(__builtin_ctz(candidates)), length)) return;
         }
-        // A tag ending on the piece's last byte stays; it is also the last match.
-        if (tagStart + kTagLength >= length) return;
-        std::memcpy(piece + tagStart, kReplacement, kTagLength);
-        offset = tagStart + kTagLength;
+    }
+    for (; offset <= lastTagStart; ++offset) {
+        if (!rewriteTagAt(piece, offset, length)) return;
     }
 }
 

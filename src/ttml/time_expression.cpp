@@ -2,6 +2,11 @@
 // in seconds with one decimal. The scan patterns are part of the contract:
 // their quirks (two characters per field, a sign counting as one, anything
 // after the last field ignored) decide which values a document may use.
+//
+// The patterns are read by hand, exactly as sscanf reads "%2d:%2d:%2d:%2d"
+// and "%2d.%1ds" (tests/time_expression_test.cpp compares the two over every
+// short input): sscanf was 17 % of a read cycle's instructions, the scan
+// below is under 1 % (bench/README.md).
 #include "ttml/time_expression.h"
 
 #include <cstdio>
@@ -13,6 +18,48 @@ namespace {
 
 constexpr int kFramesPerSecond = 30;
 
+// What a scan returns when the text ends before its first conversion.
+constexpr int kEndOfInput = -1;
+
+// isspace() of the C locale, which the library never changes.
+bool isScanSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+enum class Conversion { kRead, kEndOfInput, kMismatch };
+
+// One "%Nd": white space skipped, then an optional sign and digits, the sign
+// counting toward `width`. A sign without a digit is a mismatch.
+Conversion scanNumber(const char *&cursor, int width, int *value) {
+    while (isScanSpace(*cursor)) ++cursor;
+    if (*cursor == '\0') return Conversion::kEndOfInput;
+    const bool negative = *cursor == '-';
+    if (*cursor == '+' || negative) {
+        ++cursor;
+        --width;
+    }
+    int number = 0;
+    int digits = 0;
+    for (; width > 0 && *cursor >= '0' && *cursor <= '9'; --width, ++digits) number = number * 10 + (*cursor++ - '0');
+    if (digits == 0) return Conversion::kMismatch;
+    *value = negative ? -number : number;
+    return Conversion::kRead;
+}
+
+// Numbers of `widths` separated by `separator`, as sscanf counts them: the
+// conversions done, or kEndOfInput when the text ends before the first.
+int scanFields(const char *text, char separator, const int *widths, int fieldCount, int *values) {
+    const char *cursor = text;
+    for (int field = 0; field < fieldCount; ++field) {
+        if (field > 0) {
+            if (*cursor != separator) return field;
+            ++cursor;
+        }
+        const Conversion conversion = scanNumber(cursor, widths[field], &values[field]);
+        if (conversion == Conversion::kEndOfInput) return field == 0 ? kEndOfInput : field;
+        if (conversion == Conversion::kMismatch) return field;
+    }
+    return fieldCount;
+}
+
 int64_t clockTimeMs(int hours, int minutes, int seconds, int frames) {
     if (frames > kFramesPerSecond) std::printf(msg::kFrameOutOfRange, frames);
     // Two characters per field keep every term far inside 32 bits.
@@ -20,25 +67,25 @@ int64_t clockTimeMs(int hours, int minutes, int seconds, int frames) {
     return ms;
 }
 
+// "%2d.%1ds": the trailing 's' never changes the count, so only the two
+// numbers are read.
 int64_t offsetTimeMs(const char *text) {
-    int seconds = 0;
-    int tenths = 0;
-    if (std::sscanf(text, "%2d.%1ds", &seconds, &tenths) != 2) {
+    static const int kWidths[] = {2, 1};
+    int fields[2] = {0, 0};
+    if (scanFields(text, '.', kWidths, 2, fields) != 2) {
         std::printf("%s", msg::kBadOffsetTime);
         return -1;
     }
-    return static_cast<int64_t>(seconds * 1000 + tenths * 100);
+    return static_cast<int64_t>(fields[0] * 1000 + fields[1] * 100);
 }
 
 }  // namespace
 
 int64_t ParseTimeExpression(const char *text) {
-    int hours = 0;
-    int minutes = 0;
-    int seconds = 0;
-    int frames = 0;
-    const int fields = std::sscanf(text, "%2d:%2d:%2d:%2d", &hours, &minutes, &seconds, &frames);
-    if (fields == 4) return clockTimeMs(hours, minutes, seconds, frames);
+    static const int kWidths[] = {2, 2, 2, 2};
+    int clock[4] = {0, 0, 0, 0};
+    const int fields = scanFields(text, ':', kWidths, 4, clock);
+    if (fields == 4) return clockTimeMs(clock[0], clock[1], clock[2], clock[3]);
     if (fields == 1) return offsetTimeMs(text);
     std::printf(msg::kBadClockTime, fields);
     return -1;

@@ -1,0 +1,324 @@
+// The cost of a read cycle against its floor. Per document, side by side:
+// memcpy of its bytes, a bare TinyXML parse and delete of the same text, and
+// the full read cycle through the public interface (SendData of the whole
+// document, then ReadSubNodes, on one handle). The read cycle's counter
+// vs_tinyxml is its time over that of a bare parse timed in the same loop,
+// iteration by iteration, so both see the same machine.
+//
+// `--once OPERATION DOCUMENT REPEAT` runs one operation REPEAT times after a
+// warm-up instead of the benchmarks, for callgrind and massif (bench/README.md);
+// DOCUMENT "br" is the 1 MiB piece of the send_data benchmark.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <tinyxml.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "documents.h"
+#include "qeb_subparse.h"
+
+namespace qeb_bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const Document &cachedDocument(const std::string &name) {
+    // Built on first use, so a filtered run only builds what it measures.
+    static std::map<std::string, std::unique_ptr<Document>> documents;
+    std::unique_ptr<Document> &slot = documents[name];
+    if (!slot) {
+        slot = std::make_unique<Document>();
+        if (!documentByName(name, slot.get())) {
+            std::fprintf(stderr, "unknown document %s\n", name.c_str());
+            std::exit(2);
+        }
+    }
+    return *slot;
+}
+
+// The library prints on standard output; while it runs, that goes to
+// /dev/null, and the benchmark's own report comes back afterwards.
+class StdoutToDevNull {
+public:
+    StdoutToDevNull() {
+        std::fflush(stdout);
+        saved_ = dup(STDOUT_FILENO);
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, STDOUT_FILENO);
+        close(devNull);
+    }
+    ~StdoutToDevNull() {
+        std::fflush(stdout);
+        dup2(saved_, STDOUT_FILENO);
+        close(saved_);
+    }
+
+private:
+    int saved_;
+};
+
+// One handle for a whole benchmark, as a player keeps one per stream.
+class Handle {
+public:
+    Handle() {
+        SUB_Parse_Init();
+        SubCreateAttr attr{};
+        ok_ = SUB_Parse_Create(&attr, &handle_) == 0;
+    }
+    ~Handle() {
+        if (ok_) SUB_Parse_Destroy(handle_);
+        SUB_Parse_DeInit();
+    }
+    bool ok() const { return ok_; }
+    uint32_t id() const { return handle_; }
+
+private:
+    uint32_t handle_ = 0;
+    bool ok_ = false;
+};
+
+struct ReadCounts {
+    uint32_t cues = 0;
+    uint32_t pairs = 0;
+};
+
+void copyText(char *destination, const std::string &text) {
+    std::memcpy(destination, text.data(), text.size());
+    benchmark::ClobberMemory();
+}
+
+bool bareParse(const std::string &text) {
+    TiXmlDocument document;
+    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+    return !document.Error();
+}
+
+bool readCycle(const Handle &handle, std::vector<char> &piece, ReadCounts *counts) {
+    SubNode *nodes = nullptr;
+    SubKeyValue *pairs = nullptr;
+    if (SUB_Parse_SendData(handle.id(), piece.data(), static_cast<uint32_t>(piece.size())) != 0) return false;
+    return SUB_Parse_ReadSubNodes(handle.id(), 0, &nodes, &counts->cues, &pairs, &counts->pairs) == 0;
+}
+
+bool sendPiece(const Handle &handle, std::vector<char> &piece) {
+    const bool sent = SUB_Parse_SendData(handle.id(), piece.data(), static_cast<uint32_t>(piece.size())) == 0;
+    SUB_Parse_Reset(handle.id());
+    return sent;
+}
+
+// The measured calls, kept out of line so that callgrind can collect exactly
+// their instructions (--toggle-collect='qeb_bench::*measured*'), and not
+// those of a warm-up run of the same operation.
+__attribute__((noinline)) void measuredMemcpy(char *destination, const std::string &text) {
+    copyText(destination, text);
+}
+__attribute__((noinline)) bool measuredBareParse(const std::string &text) { return bareParse(text); }
+__attribute__((noinline)) bool measuredReadCycle(const Handle &handle, std::vector<char> &piece, ReadCounts *counts) {
+    return readCycle(handle, piece, counts);
+}
+__attribute__((noinline)) bool measuredSendData(const Handle &handle, std::vector<char> &piece) {
+    return sendPiece(handle, piece);
+}
+
+// SendData rewrites the caller's bytes in place, so every cycle gets the
+// original text back first, outside the measured time.
+void restore(std::vector<char> &piece, const std::string &text) { std::memcpy(piece.data(), text.data(), text.size()); }
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void setSizeCounters(benchmark::State &state, const Document &document) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.text.size()));
+    state.counters["bytes"] = static_cast<double>(document.text.size());
+    state.counters["cues"] = document.expectedCues;
+}
+
+void benchMemcpy(benchmark::State &state, const std::string &name) {
+    const Document &document = cachedDocument(name);
+    std::vector<char> destination(document.text.size());
+    for (auto _ : state) measuredMemcpy(destination.data(), document.text);
+    setSizeCounters(state, document);
+}
+
+void benchBareParse(benchmark::State &state, const std::string &name) {
+    const Document &document = cachedDocument(name);
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const bool parsed = measuredBareParse(document.text);
+        state.SetIterationTime(secondsSince(start));
+        if (!parsed) {
+            state.SkipWithError("TinyXML refused the document");
+            break;
+        }
+    }
+    setSizeCounters(state, document);
+}
+
+void benchReadCycle(benchmark::State &state, const std::string &name) {
+    const Document &document = cachedDocument(name);
+    Handle handle;
+    if (!handle.ok()) {
+        state.SkipWithError("no handle");
+        return;
+    }
+    std::vector<char> piece(document.text.size());
+    double readSeconds = 0;
+    double bareSeconds = 0;
+    StdoutToDevNull quiet;
+    for (auto _ : state) {
+        restore(piece, document.text);
+        Clock::time_point start = Clock::now();
+        ReadCounts counts;
+        const bool read = measuredReadCycle(handle, piece, &counts);
+        const double seconds = secondsSince(start);
+        state.SetIterationTime(seconds);
+        readSeconds += seconds;
+        if (!read || counts.cues != document.expectedCues || counts.pairs != document.expectedPairs) {
+            state.SkipWithError("the read cycle did not hand out the document's cues and pairs");
+            break;
+        }
+        start = Clock::now();
+        measuredBareParse(document.text);
+        bareSeconds += secondsSince(start);
+    }
+    setSizeCounters(state, document);
+    if (bareSeconds > 0) state.counters["vs_tinyxml"] = readSeconds / bareSeconds;
+    state.counters["ns_per_cue"] = benchmark::Counter(
+        static_cast<double>(document.expectedCues), benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+
+constexpr std::size_t kLineBreakPieceBytes = 1u << 20;
+constexpr uint32_t kLineBreakTags = 10000;
+
+const std::string &linePiece() {
+    static const std::string piece = lineBreakPiece(kLineBreakPieceBytes, kLineBreakTags);
+    return piece;
+}
+
+// SendData of one 1 MiB piece with 10 000 line-break tags (and a Reset, so
+// the buffer does not grow), against memcpy of the same piece timed in the
+// same loop: counter vs_memcpy.
+void benchSendData(benchmark::State &state) {
+    const std::string &text = linePiece();
+    Handle handle;
+    std::vector<char> piece(text.size());
+    std::vector<char> destination(text.size());
+    double sendSeconds = 0;
+    double copySeconds = 0;
+    for (auto _ : state) {
+        restore(piece, text);
+        Clock::time_point start = Clock::now();
+        const bool sent = measuredSendData(handle, piece);
+        const double seconds = secondsSince(start);
+        state.SetIterationTime(seconds);
+        sendSeconds += seconds;
+        if (!sent) {
+            state.SkipWithError("SendData refused the piece");
+            break;
+        }
+        start = Clock::now();
+        measuredMemcpy(destination.data(), text);
+        copySeconds += secondsSince(start);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    if (copySeconds > 0) state.counters["vs_memcpy"] = sendSeconds / copySeconds;
+}
+
+const char *const kDocuments[] = {"cues:100", "cues:1000", "cues:10000", "cues:100000", "deep", "long"};
+
+void registerBenchmarks() {
+    for (const char *name : kDocuments) {
+        const std::string document = name;
+        benchmark::RegisterBenchmark(("memcpy/" + document).c_str(), benchMemcpy, document);
+        benchmark::RegisterBenchmark(("tinyxml/" + document).c_str(), benchBareParse, document)->UseManualTime();
+        benchmark::RegisterBenchmark(("read_cycle/" + document).c_str(), benchReadCycle, document)->UseManualTime();
+    }
+    benchmark::RegisterBenchmark("send_data/1MiB_10000_br", benchSendData)->UseManualTime();
+}
+
+// Heap bytes a handle holds after a read cycle (what it asked the heap for):
+// its input buffer, both arrays, and the string buffers in them.
+struct HandleBytes {
+    std::size_t input;
+    std::size_t arrays;
+    std::size_t strings;
+};
+
+HandleBytes handleBytes(const SubProtocolSlot &slot) {
+    HandleBytes bytes{slot.dataCapacity + 4u,  // the spare bytes behind the held text (held_text.h)
+                      slot.nodeCapacity * sizeof(SubNode) + slot.keyValueCapacity * sizeof(SubKeyValue), 0};
+    for (uint32_t i = 0; i < slot.nodeCapacity; ++i) bytes.strings += slot.nodes[i].textCapacity;
+    for (uint32_t i = 0; i < slot.keyValueCapacity; ++i)
+        bytes.strings += slot.keyValues[i].keyCapacity + slot.keyValues[i].valueCapacity;
+    return bytes;
+}
+
+// --once: a warm-up run, then REPEAT measured runs of one operation.
+int runOnce(const std::string &operation, const std::string &name, int repeat) {
+    const bool sendData = operation == "send_data";
+    // "br" is the 1 MiB piece with line-break tags of the send_data benchmark.
+    const std::string &text = name == "br" ? linePiece() : cachedDocument(name).text;
+    std::vector<char> piece(text.size());
+    Handle handle;
+    if (!handle.ok()) return 1;
+    StdoutToDevNull quiet;
+    bool ok = true;
+    for (int run = 0; run <= repeat && ok; ++run) {
+        restore(piece, text);
+        const bool measured = run > 0;
+        ReadCounts counts;
+        if (operation == "memcpy") {
+            measured ? measuredMemcpy(piece.data(), text) : copyText(piece.data(), text);
+        } else if (operation == "tinyxml") {
+            ok = measured ? measuredBareParse(text) : bareParse(text);
+        } else if (operation == "read_cycle") {
+            ok = measured ? measuredReadCycle(handle, piece, &counts) : readCycle(handle, piece, &counts);
+        } else if (sendData) {
+            ok = measured ? measuredSendData(handle, piece) : sendPiece(handle, piece);
+        } else {
+            std::fprintf(stderr, "unknown operation %s\n", operation.c_str());
+            return 2;
+        }
+    }
+    if (!ok) std::fprintf(stderr, "%s failed on %s\n", operation.c_str(), name.c_str());
+    if (ok && operation == "read_cycle") {
+        // For massif: what of the heap's peak is the handle's and what is this program's.
+        const HandleBytes held = handleBytes(subProtocol[handle.id()]);
+        const double size = static_cast<double>(text.size());
+        std::fprintf(stderr,
+                     "document %zu bytes; handle buffers: input %zu (%.2fx), arrays %zu (%.2fx), strings %zu "
+                     "(%.2fx); this program's copies %zu bytes\n",
+                     text.size(), held.input, held.input / size, held.arrays, held.arrays / size, held.strings,
+                     held.strings / size, text.capacity() + piece.size());
+    }
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace qeb_bench
+
+int main(int argc, char **argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "--once") == 0) {
+        if (argc != 5) {
+            std::fprintf(stderr, "usage: %s --once memcpy|tinyxml|read_cycle|send_data DOCUMENT REPEAT\n", argv[0]);
+            return 2;
+        }
+        return qeb_bench::runOnce(argv[2], argv[3], std::atoi(argv[4]));
+    }
+    qeb_bench::registerBenchmarks();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
