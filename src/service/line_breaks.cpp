@@ -10,6 +10,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qeb {
 namespace {
 
@@ -52,9 +56,71 @@ bool rewriteTagAt(uint8_t *piece, uint32_t offset, uint32_t length) {
     return true;
 }
 
+#if defined(__SSE2__)
+constexpr uint32_t kBlock = 16;
+
+// Per 16 bytes at `bytes`: lanes for NULs, and lanes for places holding '<'
+// with '/' three bytes on (in cue markup almost only the tag itself).
+// Reads 19 bytes.
+struct BlockLanes {
+    __m128i nul;
+    __m128i tag;
+};
+inline BlockLanes blockLanes(const uint8_t *bytes) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes));
+    const __m128i third = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + 3));
+    return {_mm_cmpeq_epi8(here, _mm_setzero_si128()),
+            _mm_and_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8('<')), _mm_cmpeq_epi8(third, _mm_set1_epi8('/')))};
+}
+
+// Rewrites the tags starting in the block at `offset`, which holds no NUL.
+// False when the scan must stop.
+inline bool rewriteBlockTags(uint8_t *piece, uint32_t offset, uint32_t length, __m128i tag) {
+    for (uint32_t lanes = static_cast<uint32_t>(_mm_movemask_epi8(tag)); lanes != 0; lanes &= lanes - 1) {
+        if (!rewriteTagAt(piece, offset + static_cast<uint32_t>(__builtin_ctz(lanes)), length)) return false;
+    }
+    return true;
+}
+
+// One pass for both the region's end and the tags, 32 bytes a step with one
+// branch for the common step that holds neither. Storing compare results
+// and reading them back in words stalled on store forwarding; movemask
+// keeps them in registers.
+void rewriteLineBreaksSse2(uint8_t *piece, uint32_t length) {
+    uint32_t offset = 0;
+    // A step looks at tag starts offset .. offset + 31 and reads up to
+    // offset + 34, all inside the piece.
+    for (; length >= 2 * kBlock + 3 && length - offset >= 2 * kBlock + 3; offset += 2 * kBlock) {
+        const BlockLanes low = blockLanes(piece + offset);
+        const BlockLanes high = blockLanes(piece + offset + kBlock);
+        const __m128i any = _mm_or_si128(_mm_or_si128(low.nul, low.tag), _mm_or_si128(high.nul, high.tag));
+        if (_mm_movemask_epi8(any) == 0) continue;
+        // A tag holds no NUL, so the tags of a block before any NUL lie in
+        // the region; a block with a NUL is left to the byte loop below.
+        if (_mm_movemask_epi8(low.nul) != 0) break;
+        if (!rewriteBlockTags(piece, offset, length, low.tag)) return;
+        if (_mm_movemask_epi8(high.nul) != 0) {
+            offset += kBlock;
+            break;
+        }
+        if (!rewriteBlockTags(piece, offset + kBlock, length, high.tag)) return;
+    }
+    const void *firstNul = std::memchr(piece + offset, 0, length - offset);
+    const uint32_t regionEnd =
+        firstNul != nullptr ? static_cast<uint32_t>(static_cast<const uint8_t *>(firstNul) - piece) : length;
+    for (; offset + kTagLength <= regionEnd; ++offset) {
+        if (!rewriteTagAt(piece, offset, length)) return;
+    }
+}
+#endif
+
 }  // namespace
 
 void rewriteLineBreaks(uint8_t *piece, uint32_t length) {
+#if defined(__SSE2__)
+    rewriteLineBreaksSse2(piece, length);
+    return;
+#endif
     const void *firstNul = std::memchr(piece, 0, length);
     const uint32_t regionEnd =
         firstNul != nullptr ? static_cast<uint32_t>(static_cast<const uint8_t *>(firstNul) - piece) : length;
