@@ -1,0 +1,125 @@
+// Counts element nesting the way TinyXML 2.6.2 will build it, without
+// building anything. Each construct is skipped exactly as far as TinyXML
+// reads it: skipping further could hide start tags TinyXML then nests,
+// skipping less could only make this count too deep. Where TinyXML stops at
+// a syntax error, so does the count: nothing behind that point is parsed.
+#include "ttml/nesting_depth.h"
+
+#include <strings.h>
+
+#include <cstring>
+
+namespace qeb {
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// TinyXML takes '_', ASCII letters and every byte from 127 up as the start
+// of an element name.
+bool startsElementName(char c) {
+    return isAsciiLetter(c) || c == '_' || static_cast<unsigned char>(c) >= 127;
+}
+bool continuesName(char c) {
+    return startsElementName(c) || isDigit(c) || c == '-' || c == '.' || c == ':';
+}
+
+bool startsWith(const char *p, const char *prefix) { return std::strncmp(p, prefix, std::strlen(prefix)) == 0; }
+
+const char *skipSpace(const char *p) {
+    while (isSpace(*p)) ++p;
+    return p;
+}
+
+// Past the first occurrence of terminator, or null at the end of the text.
+const char *pastTerminator(const char *p, const char *terminator) {
+    const char *found = std::strstr(p, terminator);
+    return found != nullptr ? found + std::strlen(terminator) : nullptr;
+}
+
+// An attribute of the XML declaration, read as TinyXML reads it: name, '=',
+// then a quoted value or one ending at white space, '/' or '>'.
+const char *pastDeclarationAttribute(const char *p) {
+    while (continuesName(*p)) ++p;
+    p = skipSpace(p);
+    if (*p != '=') return nullptr;
+    p = skipSpace(p + 1);
+    if (*p == '"' || *p == '\'') {
+        const char *closing = std::strchr(p + 1, *p);
+        return closing != nullptr ? closing + 1 : nullptr;
+    }
+    while (*p != '\0' && !isSpace(*p) && *p != '/' && *p != '>') {
+        if (*p == '"' || *p == '\'') return nullptr;
+        ++p;
+    }
+    return p;
+}
+
+// "<?xml": quotes count only in the three attributes TinyXML reads there;
+// anything else is passed over up to white space or '>'.
+const char *pastDeclaration(const char *p) {
+    p += 5;
+    while (*p != '\0') {
+        if (*p == '>') return p + 1;
+        p = skipSpace(p);
+        if (strncasecmp(p, "version", 7) == 0 || strncasecmp(p, "encoding", 8) == 0 ||
+            strncasecmp(p, "standalone", 10) == 0) {
+            p = pastDeclarationAttribute(p);
+            if (p == nullptr) return nullptr;
+        } else {
+            while (*p != '\0' && *p != '>' && !isSpace(*p)) ++p;
+        }
+    }
+    return nullptr;
+}
+
+// A start tag from its name on: quoted values may hold '>' and "/>". Sets
+// *selfClosing for "/>".
+const char *pastStartTag(const char *p, bool *selfClosing) {
+    bool afterSlash = false;
+    for (; *p != '\0'; ++p) {
+        if (*p == '"' || *p == '\'') {
+            p = std::strchr(p + 1, *p);
+            if (p == nullptr) return nullptr;
+            afterSlash = false;
+        } else if (*p == '>') {
+            *selfClosing = afterSlash;
+            return p + 1;
+        } else {
+            afterSlash = *p == '/';
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool nestingWithinBound(const char *text) {
+    std::size_t depth = 0;
+    const char *p = text;
+    while (p != nullptr) {
+        p = std::strchr(p, '<');
+        if (p == nullptr) break;
+        if (startsWith(p, "<!--")) {
+            p = pastTerminator(p + 4, "-->");
+        } else if (startsWith(p, "<![CDATA[")) {
+            p = pastTerminator(p + 9, "]]>");
+        } else if (strncasecmp(p, "<?xml", 5) == 0) {
+            p = pastDeclaration(p);
+        } else if (p[1] == '/') {
+            if (depth > 0) --depth;
+            p = pastTerminator(p + 2, ">");
+        } else if (startsElementName(p[1])) {
+            bool selfClosing = false;
+            p = pastStartTag(p + 1, &selfClosing);
+            if (p != nullptr && !selfClosing && ++depth > kMaxElementDepth) return false;
+        } else {
+            // DOCTYPE, other "<!" and "<?" nodes and stray '<' end at the first '>'.
+            p = pastTerminator(p + 1, ">");
+        }
+    }
+    return true;
+}
+
+}  // namespace qeb
