@@ -60,15 +60,26 @@ GeneratedDocument timedParagraphs(const ParagraphOptions &options) {
     return document;
 }
 
-std::vector<std::string> piecesOf(const std::string &text, std::size_t pieceSize) {
+namespace {
+
+// Whether a tag starting before the cut reaches it or ends right at it.
+bool cutsOrEndsTag(const std::string &text, std::size_t cut) {
     static const std::string kTag = "<br/>";
+    const std::size_t from = cut >= kTag.size() ? cut - kTag.size() : 0;
+    for (std::size_t s = from; s < cut; ++s) {
+        if (text.compare(s, kTag.size(), kTag) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> piecesOf(const std::string &text, std::size_t pieceSize) {
     std::vector<std::string> pieces;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t length = std::min(pieceSize, text.size() - start);
-        const std::size_t cut = start + length;
-        if (cut < text.size() && cut >= kTag.size() && text.compare(cut - kTag.size(), kTag.size(), kTag) == 0)
-            ++length;
+        while (start + length < text.size() && cutsOrEndsTag(text, start + length)) ++length;
         pieces.push_back(text.substr(start, length));
         start += length;
     }

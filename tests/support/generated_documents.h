@@ -38,8 +38,8 @@ struct ParagraphOptions {
 GeneratedDocument timedParagraphs(const ParagraphOptions &options);
 
 // The text cut into pieces of pieceSize bytes (the last may be shorter). A
-// cut right behind "<br/>" moves one byte on, since a tag ending a piece is
-// kept as a tag and would change the document.
+// cut inside or right behind "<br/>" moves on past it, since a tag split
+// between pieces or ending one is kept as a tag and changes the document.
 std::vector<std::string> piecesOf(const std::string &text, std::size_t pieceSize);
 
 }  // namespace qeb_test
