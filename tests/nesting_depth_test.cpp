@@ -57,6 +57,8 @@ struct NestingCase {
     bool withinBound;
 };
 
+void PrintTo(const NestingCase &c, std::ostream *os) { *os << c.name; }
+
 class NestingDepthTest : public ::testing::TestWithParam<NestingCase> {};
 
 // The guard's verdict, and TinyXML's own tree agreeing with it wherever
