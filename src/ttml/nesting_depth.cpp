@@ -74,23 +74,37 @@ const char *pastDeclaration(const char *p) {
     return nullptr;
 }
 
-// A start tag from its name on: quoted values may hold '>' and "/>". Sets
-// *selfClosing for "/>".
-const char *pastStartTag(const char *p, bool *selfClosing) {
-    bool afterSlash = false;
-    for (; *p != '\0'; ++p) {
-        if (*p == '"' || *p == '\'') {
-            p = std::strchr(p + 1, *p);
-            if (p == nullptr) return nullptr;
-            afterSlash = false;
-        } else if (*p == '>') {
-            *selfClosing = afterSlash;
-            return p + 1;
-        } else {
-            afterSlash = *p == '/';
-        }
+// Bytes that end a run inside a start tag: quotes, '>' and the text's end.
+// A table and a plain loop beat the C library's span functions on tags this
+// short, which rebuild their own table on every call.
+struct TagStops {
+    bool stops[256] = {};
+    constexpr TagStops() : stops() {
+        stops[0] = true;
+        stops[static_cast<unsigned char>('"')] = true;
+        stops[static_cast<unsigned char>('\'')] = true;
+        stops[static_cast<unsigned char>('>')] = true;
     }
-    return nullptr;
+};
+constexpr TagStops kTagStops;
+
+// A start tag from its name on: quoted values may hold '>' and "/>". Sets
+// *selfClosing for "/>". A quoted value ends in its quote, so a '/' right
+// before the '>' is always outside quotes.
+const char *pastStartTag(const char *p, bool *selfClosing) {
+    for (;;) {
+        while (!kTagStops.stops[static_cast<unsigned char>(*p)]) ++p;
+        const char stop = *p;
+        if (stop == '\0') return nullptr;
+        if (stop == '>') {
+            *selfClosing = p[-1] == '/';
+            return p + 1;
+        }
+        ++p;
+        while (*p != stop && *p != '\0') ++p;
+        if (*p == '\0') return nullptr;
+        ++p;
+    }
 }
 
 }  // namespace
@@ -101,19 +115,21 @@ bool nestingWithinBound(const char *text) {
     while (p != nullptr) {
         p = std::strchr(p, '<');
         if (p == nullptr) break;
-        if (startsWith(p, "<!--")) {
+        if (startsElementName(p[1])) {
+            bool selfClosing = false;
+            p = pastStartTag(p + 1, &selfClosing);
+            if (p != nullptr && !selfClosing && ++depth > kMaxElementDepth) return false;
+        } else if (p[1] == '/') {
+            if (depth > 0) --depth;
+            p += 2;
+            while (*p != '>' && *p != '\0') ++p;  // end tags are short: no call
+            p = *p == '>' ? p + 1 : nullptr;
+        } else if (startsWith(p, "<!--")) {
             p = pastTerminator(p + 4, "-->");
         } else if (startsWith(p, "<![CDATA[")) {
             p = pastTerminator(p + 9, "]]>");
         } else if (strncasecmp(p, "<?xml", 5) == 0) {
             p = pastDeclaration(p);
-        } else if (p[1] == '/') {
-            if (depth > 0) --depth;
-            p = pastTerminator(p + 2, ">");
-        } else if (startsElementName(p[1])) {
-            bool selfClosing = false;
-            p = pastStartTag(p + 1, &selfClosing);
-            if (p != nullptr && !selfClosing && ++depth > kMaxElementDepth) return false;
         } else {
             // DOCTYPE, other "<!" and "<?" nodes and stray '<' end at the first '>'.
             p = pastTerminator(p + 1, ">");
