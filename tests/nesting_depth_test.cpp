@@ -12,6 +12,7 @@
 
 #include "support/library_fixture.h"
 #include "support/stdout_capture.h"
+#include "support/tree_depth.h"
 
 namespace qeb_test {
 namespace {
@@ -27,28 +28,6 @@ std::string repeated(const std::string &part, std::size_t times) {
 
 std::string nested(std::size_t depth, const std::string &open = "<a>", const std::string &close = "</a>") {
     return repeated(open, depth) + repeated(close, depth);
-}
-
-// Deepest element level of TinyXML's tree, walked without recursion.
-std::size_t treeDepth(const TiXmlDocument &document) {
-    std::size_t deepest = 0;
-    std::size_t depth = 0;
-    const TiXmlNode *node = document.FirstChild();
-    while (node != nullptr) {
-        if (node->ToElement() != nullptr) deepest = std::max(deepest, depth + 1);
-        if (node->FirstChild() != nullptr) {
-            node = node->FirstChild();
-            ++depth;
-            continue;
-        }
-        while (node != nullptr && node->NextSibling() == nullptr) {
-            node = node->Parent();
-            if (node == &document) node = nullptr;
-            else --depth;
-        }
-        if (node != nullptr) node = node->NextSibling();
-    }
-    return deepest;
 }
 
 struct NestingCase {

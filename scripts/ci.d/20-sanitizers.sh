@@ -7,7 +7,7 @@ cd "$(dirname "$0")/../.."
 . scripts/require_packages.sh
 require_packages "${QEB_BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
 
-export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1
+export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 

@@ -13,6 +13,7 @@ cmake --build build -j"$(nproc)"
 
 memcheck=(valgrind -q --error-exitcode=1 --leak-check=full)
 "${memcheck[@]}" build/tests/qeb_subparse_tests
-for name in read_cycle time_expression; do
-    "${memcheck[@]}" "build/tests/qeb_replay_$name" "fuzz/corpus/$name"
+for corpus in fuzz/corpus/*/; do
+    name="$(basename "$corpus")"
+    "${memcheck[@]}" "build/tests/qeb_replay_$name" "$corpus"
 done

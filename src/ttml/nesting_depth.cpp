@@ -109,7 +109,9 @@ const char *pastStartTag(const char *p, bool *selfClosing) {
 
 }  // namespace
 
-bool nestingWithinBound(const char *text) {
+bool nestingWithinBound(const char *text) { return nestingWithin(text, kMaxElementDepth); }
+
+bool nestingWithin(const char *text, std::size_t bound) {
     std::size_t depth = 0;
     const char *p = text;
     while (p != nullptr) {
@@ -118,7 +120,7 @@ bool nestingWithinBound(const char *text) {
         if (startsElementName(p[1])) {
             bool selfClosing = false;
             p = pastStartTag(p + 1, &selfClosing);
-            if (p != nullptr && !selfClosing && ++depth > kMaxElementDepth) return false;
+            if (p != nullptr && !selfClosing && ++depth > bound) return false;
         } else if (p[1] == '/') {
             if (depth > 0) --depth;
             p += 2;

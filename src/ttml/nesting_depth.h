@@ -22,6 +22,9 @@ constexpr std::size_t kMaxElementDepth = 1000;
 // what they contain. One forward pass, no allocation.
 bool nestingWithinBound(const char *text);
 
+// The same count against any bound, for tests and fuzzing at small depths.
+bool nestingWithin(const char *text, std::size_t bound);
+
 }  // namespace qeb
 
 #endif
