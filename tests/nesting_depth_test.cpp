@@ -79,6 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
         NestingCase{"LessThanBeforeDigitIsNoElement", "<r>" + repeated("<1>", kOver) + "</r>", true},
         NestingCase{"HighBytesStartNames", nested(kOver, "<\xc3\xa9>", "</\xc3\xa9>"), false},
         NestingCase{"UnterminatedQuoteStopsTheCount", "<r t=\"" + repeated("<a>", kOver), true},
+        NestingCase{"EmptyElementOneBelowTheBound", repeated("<a>", kMaxElementDepth) + "<e/>", false},
+        NestingCase{"EmptyElementAtTheBound", repeated("<a>", kMaxElementDepth - 1) + "<e/>", true},
+        NestingCase{"TopLevelTextEndsTheParse", "<?pi x?>text" + nested(kOver), true},
+        NestingCase{"ByteOrderMarkBetweenTopLevelNodes",
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\xef\xbb\xbf" + nested(kOver), false},
         NestingCase{"Empty", "", true}),
     [](const ::testing::TestParamInfo<NestingCase> &info) { return std::string(info.param.name); });
 

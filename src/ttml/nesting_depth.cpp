@@ -7,6 +7,7 @@
 
 #include <strings.h>
 
+#include <cctype>
 #include <cstring>
 
 namespace qeb {
@@ -23,6 +24,35 @@ bool startsElementName(char c) {
 }
 bool continuesName(char c) {
     return startsElementName(c) || isDigit(c) || c == '-' || c == '.' || c == ':';
+}
+
+// TinyXML's white space, in the same locale TinyXML reads it in.
+bool isTinyXmlSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) || c == '\n' || c == '\r'; }
+
+// The three byte order marks TinyXML passes over as white space when it
+// reads UTF-8.
+bool isByteOrderMark(const char *p) {
+    const auto *u = reinterpret_cast<const unsigned char *>(p);
+    return u[0] == 0xEF && ((u[1] == 0xBB && u[2] == 0xBF) || (u[1] == 0xBF && (u[2] == 0xBE || u[2] == 0xBF)));
+}
+
+// Between top-level nodes TinyXML takes white space and nodes only: any
+// other byte ends its parse, and the count ends with it. Any other 0xEF
+// byte goes on counting: which marks TinyXML skips depends on the encoding
+// it settled on, and counting on can only count too deep.
+bool nextTopLevelNode(const char **p) {
+    const char *q = *p;
+    for (;;) {
+        if (isByteOrderMark(q)) {
+            q += 3;
+        } else if (isTinyXmlSpace(*q)) {
+            ++q;
+        } else {
+            break;
+        }
+    }
+    *p = q;
+    return *q == '<' || static_cast<unsigned char>(*q) == 0xEF;
 }
 
 bool startsWith(const char *p, const char *prefix) { return std::strncmp(p, prefix, std::strlen(prefix)) == 0; }
@@ -115,12 +145,15 @@ bool nestingWithin(const char *text, std::size_t bound) {
     std::size_t depth = 0;
     const char *p = text;
     while (p != nullptr) {
+        if (depth == 0 && !nextTopLevelNode(&p)) break;
         p = std::strchr(p, '<');
         if (p == nullptr) break;
         if (startsElementName(p[1])) {
             bool selfClosing = false;
             p = pastStartTag(p + 1, &selfClosing);
-            if (p != nullptr && !selfClosing && ++depth > bound) return false;
+            // An empty element still sits one level below its parent.
+            if (p != nullptr && depth + 1 > bound) return false;
+            if (!selfClosing) ++depth;
         } else if (p[1] == '/') {
             if (depth > 0) --depth;
             p += 2;

@@ -16,8 +16,9 @@ namespace qeb {
 constexpr std::size_t kMaxElementDepth = 1000;
 
 // True when no element of the NUL-terminated text lies deeper than
-// kMaxElementDepth, counting as TinyXML does: start tags that are not
-// self-closing open a level, end tags close one, and comments, CDATA,
+// kMaxElementDepth, counting as TinyXML does: a start tag puts an element one
+// level below the open ones and, unless self-closing, opens that level; end
+// tags close one; and comments, CDATA,
 // declarations, other "<!" and "<?" nodes and quoted attribute values hide
 // what they contain. One forward pass, no allocation.
 bool nestingWithinBound(const char *text);
