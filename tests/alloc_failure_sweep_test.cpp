@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,7 @@ TEST_F(AllocationFailureSweep, EveryAllocationOfAWorkflowFailsCleanly) {
     sendInPieces(small, small.text.size());
     workflow.push_back({Op::Destroy, "", nullptr});
 
+    std::map<std::string, uint64_t> failuresByMessage;
     uint64_t failAt = 1;
     for (;; ++failAt) {
         SCOPED_TRACE("allocation " + std::to_string(failAt) + " fails");
@@ -210,6 +212,8 @@ TEST_F(AllocationFailureSweep, EveryAllocationOfAWorkflowFailsCleanly) {
             const Outcome outcome = armedCall(step, &handle);
             if (outcome.failedHere) {
                 expectReportedFailure(step, outcome);
+                // Growth messages differ by piece size only; one kind for all.
+                ++failuresByMessage[step.op == Op::Send ? "remalloc size:%d failed!\n" : outcome.printed];
                 failed = true;
                 if (step.op == Op::Create) haveHandle = false;
                 break;
@@ -232,6 +236,15 @@ TEST_F(AllocationFailureSweep, EveryAllocationOfAWorkflowFailsCleanly) {
     std::printf("allocation points failed: %llu\n", static_cast<unsigned long long>(pointsFailed));
     // The workflow allocates at least every buffer it is built to grow.
     EXPECT_GT(pointsFailed, 260u + 522u);
+    // Every kind of allocation the workflow makes was failed at least once.
+    for (const std::string &message :
+         {std::string("malloc buffer failed!\n"), std::string("remalloc size:%d failed!\n"), std::string("realloc buffer failed!") + kParseFailed,
+          std::string("prase xml file error!") + kParseFailed, std::string("alloc failed!save sub node failed!\n"),
+          std::string("alloc failed!save key vp error!\n"), std::string("alloc failed!save key vp error!")}) {
+        EXPECT_GT(failuresByMessage[message], 0u) << escaped(message);
+    }
+    for (const auto &[message, count] : failuresByMessage)
+        std::printf("  %llu x %s\n", static_cast<unsigned long long>(count), escaped(message).c_str());
 }
 
 }  // namespace
