@@ -7,6 +7,10 @@
 # runtimes live in the executable.
 set(QEB_SANITIZE "" CACHE STRING "Sanitizer build: address-undefined, thread, or empty")
 set_property(CACHE QEB_SANITIZE PROPERTY STRINGS "" address-undefined thread)
+# The fuzz targets run under ASan + UBSan, and so must the library they link.
+if(QEB_BUILD_FUZZ AND QEB_SANITIZE STREQUAL "")
+  set(QEB_SANITIZE address-undefined CACHE STRING "" FORCE)
+endif()
 
 if(QEB_SANITIZE STREQUAL "address-undefined")
   set(QEB_SANITIZER_FLAGS "-fsanitize=address,undefined -fno-sanitize-recover=all")
