@@ -1,10 +1,10 @@
 // Property: the nesting guard never counts shallower than TinyXML nests,
 // which is what keeps TinyXML's recursion off the end of the stack: for any
 // text TinyXML parses without error, a tree deeper than the bound means the
-// guard refused it. Without 0xEF bytes (byte order marks, whose handling
-// depends on the encoding TinyXML settles on) the count is exact: the guard
-// accepts exactly the trees no deeper than the bound. Small bounds (1 to
-// 16, from the first byte) let short inputs reach past them.
+// guard refused it; and the count is exact, in every encoding TinyXML may
+// settle on: the guard accepts exactly the trees no deeper than the bound.
+// Small bounds (1 to 16, from the first byte) let short inputs reach past
+// them.
 #include <tinyxml.h>
 
 #include <cstddef>
@@ -29,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     if (document.Error()) return 0;
     const bool treeWithin = qeb_test::treeDepth(document) <= bound;
     QEB_FUZZ_CHECK(treeWithin || !within);
-    if (std::strchr(text.c_str(), '\xef') == nullptr) QEB_FUZZ_CHECK(within == treeWithin);
+    QEB_FUZZ_CHECK(within == treeWithin);
     return 0;
 }

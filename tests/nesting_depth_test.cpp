@@ -53,6 +53,9 @@ TEST_P(NestingDepthTest, AgreesWithTinyXmlsTree) {
 }
 
 const std::size_t kOver = kMaxElementDepth + 1;
+const std::string kUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+const std::string kNoEncoding = "<?xml version=\"1.0\"?>";  // TinyXML then reads UTF-8
+const std::string kLatin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, NestingDepthTest,
@@ -84,6 +87,16 @@ INSTANTIATE_TEST_SUITE_P(
         NestingCase{"TopLevelTextEndsTheParse", "<?pi x?>text" + nested(kOver), true},
         NestingCase{"ByteOrderMarkBetweenTopLevelNodes",
                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\xef\xbb\xbf" + nested(kOver), false},
+        // TinyXML reading UTF-8 steps over a lead byte and what its table says
+        // follows, quotes and end tags included; reading legacy text it does not.
+        NestingCase{"LeadByteSwallowsAClosingQuote",
+                    kUtf8 + "<r t=\"\xf0\"> '" + nested(kOver) + "'\"></r>", true},
+        NestingCase{"LeadByteSwallowsEndTags", kNoEncoding + repeated("<a>\xf0</a>", kOver), false},
+        NestingCase{"LegacyTextKeepsEndTags", kLatin1 + repeated("<a>\xf0</a>", kOver), true},
+        // A character reference runs to the next ';' with only digits before
+        // it, over quotes and markup alike.
+        NestingCase{"CharacterReferenceHidesAQuote", "<r t=\"&#x\"x41;\">" + nested(kOver) + "</r>", false},
+        NestingCase{"CharacterReferenceHidesEndTags", repeated("<a>&#</a>#1;", kOver), false},
         NestingCase{"Empty", "", true}),
     [](const ::testing::TestParamInfo<NestingCase> &info) { return std::string(info.param.name); });
 
@@ -118,10 +131,22 @@ protected:
 };
 
 TEST_F(DeepNestingTest, HundredThousandLevelsAreRefused) {
-    const ReadResult result =
-        convertOnSmallStack(nested(100000, "<div begin=\"1.0s\" end=\"2.0s\">x", "</div>"));
-    EXPECT_EQ(result.status, -1);
-    EXPECT_EQ(result.printed, "prase xml file error!prase data failed:ffffffff!\n");
+    const std::size_t depth = 100000;
+    const struct {
+        const char *name;
+        std::string document;
+    } documents[] = {
+        {"plain", nested(depth, "<div begin=\"1.0s\" end=\"2.0s\">x", "</div>")},
+        {"behind a quote a character reference hides", "<r t=\"&#x\"x41;\">" + nested(depth) + "</r>"},
+        {"end tags a lead byte swallows", kNoEncoding + repeated("<a>\xf0</a>", depth)},
+        {"end tags a character reference hides", repeated("<a>&#</a>#1;", depth)},
+    };
+    for (const auto &d : documents) {
+        SCOPED_TRACE(d.name);
+        const ReadResult result = convertOnSmallStack(d.document);
+        EXPECT_EQ(result.status, -1);
+        EXPECT_EQ(result.printed, "prase xml file error!prase data failed:ffffffff!\n");
+    }
 }
 
 TEST_F(DeepNestingTest, RealisticDepthConverts) {
