@@ -11,6 +11,7 @@
 #include <tinyxml.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 
 namespace qeb {
@@ -87,6 +88,18 @@ struct CharacterStops {
 };
 constexpr CharacterStops kCharacterStops;
 
+// Whether any of the eight bytes at p is the byte sought, '&' or NUL or,
+// reading UTF-8, has its high bit set (a lead byte may be among them).
+bool wordHasStop(const char *p, char sought, bool utf8) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    auto hasZeroByte = [](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+    return hasZeroByte(word) || hasZeroByte(word ^ (kOnes * static_cast<unsigned char>(sought))) ||
+           hasZeroByte(word ^ (kOnes * static_cast<unsigned char>('&'))) || (utf8 && (word & kHighs) != 0);
+}
+
 // Where TinyXML's entity reading goes on from the '&' at p; null where it
 // gives up, which ends its parse. A character reference runs to the next
 // ';' anywhere behind it and counts when only digits lie between that ';'
@@ -154,7 +167,7 @@ std::size_t decodedPrefix(const char *value, const char *end, char *out, std::si
 
 class NestingScan {
 public:
-    explicit NestingScan(const char *text) : p_(text) {
+    explicit NestingScan(const char *text) : text_(text), end_(text + std::strlen(text)) {
         // A UTF-8 byte order mark first settles the encoding before anything.
         if (startsWith(text, "\xEF\xBB\xBF")) {
             utf8_ = true;
@@ -178,10 +191,12 @@ private:
         return p;
     }
 
-    // The first `wanted` byte TinyXML's character reading lands on.
+    // The first `wanted` byte TinyXML's character reading lands on. Words of
+    // eight bytes with nothing to look at are passed whole, within the text.
     const char *findCharacter(const char *p, char wanted) const {
         const bool *stops = kCharacterStops.forReading(wanted, utf8_);
         for (;;) {
+            while (end_ - p >= 8 && !wordHasStop(p, wanted, utf8_)) p += 8;
             while (!stops[static_cast<unsigned char>(*p)]) ++p;
             if (*p == wanted) return p;
             if (*p == '\0') return nullptr;
@@ -192,16 +207,17 @@ private:
 
 
 
+
     // Between top-level nodes TinyXML takes white space (and in UTF-8 the
     // byte order marks) and nodes only: any other byte ends its parse.
-    bool nextTopLevelNode() {
+    const char *nextTopLevelNode(const char *p) const {
         for (;;) {
-            if (utf8_ && isByteOrderMark(p_)) {
-                p_ += 3;
-            } else if (isTinyXmlSpace(*p_)) {
-                ++p_;
+            if (utf8_ && isByteOrderMark(p)) {
+                p += 3;
+            } else if (isTinyXmlSpace(*p)) {
+                ++p;
             } else {
-                return *p_ == '<';
+                return *p == '<' ? p : nullptr;
             }
         }
     }
@@ -210,7 +226,8 @@ private:
     const char *pastDeclarationAttribute(const char *p, bool isEncoding);
     const char *pastDeclaration(const char *p);
 
-    const char *p_;
+    const char *text_;
+    const char *end_;  // the text's NUL
     std::size_t depth_ = 0;
     bool utf8_ = false;
     bool settled_ = false;            // the encoding TinyXML reads in is known
@@ -300,10 +317,11 @@ const char *NestingScan::pastDeclaration(const char *p) {
 }
 
 bool NestingScan::within(std::size_t bound) {
-    const char *&p = p_;
+    const char *p = text_;
     while (p != nullptr) {
         if (depth_ == 0) {
-            if (!nextTopLevelNode()) break;
+            p = nextTopLevelNode(p);
+            if (p == nullptr) break;
         } else {
             p = findCharacter(p, '<');
             if (p == nullptr) break;
