@@ -191,12 +191,15 @@ private:
         return p;
     }
 
-    // The first `wanted` byte TinyXML's character reading lands on. Words of
-    // eight bytes with nothing to look at are passed whole, within the text.
+    // The first `wanted` byte TinyXML's character reading lands on. In text,
+    // words of eight bytes with nothing to look at are passed whole; values
+    // are too short to gain from it.
     const char *findCharacter(const char *p, char wanted) const {
         const bool *stops = kCharacterStops.forReading(wanted, utf8_);
         for (;;) {
-            while (end_ - p >= 8 && !wordHasStop(p, wanted, utf8_)) p += 8;
+            if (wanted == '<') {
+                while (end_ - p >= 8 && !wordHasStop(p, wanted, utf8_)) p += 8;
+            }
             while (!stops[static_cast<unsigned char>(*p)]) ++p;
             if (*p == wanted) return p;
             if (*p == '\0') return nullptr;
