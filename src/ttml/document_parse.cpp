@@ -11,6 +11,7 @@
 #include "common/held_text.h"
 #include "qeb_subparse.h"
 #include "ttml/element_walk.h"
+#include "ttml/nesting_depth.h"
 #include "ttml/ttml_messages.h"
 
 namespace qeb {
@@ -57,7 +58,9 @@ int32_t convertDocument(SubProtocolSlot &slot, TiXmlDocument &document, int64_t 
         std::fputs(msg::kDataInvalid, stdout);
         return -1;
     }
-    if (!parseDocument(document, terminatedText(slot))) {
+    // Too deep a document would overflow the stack inside TinyXML.
+    const char *text = terminatedText(slot);
+    if (!nestingWithinBound(text) || !parseDocument(document, text)) {
         std::fputs(msg::kXmlError, stdout);
         return -1;
     }

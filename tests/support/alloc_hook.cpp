@@ -60,6 +60,7 @@ void armAllocationHook(uint64_t failAt) {
 }
 
 void disarmAllocationHook() { armed.store(false); }
+void resumeAllocationHook() { armed.store(true); }
 uint64_t allocationsCounted() { return counted.load(); }
 uint64_t cHeapAllocationsCounted() { return cHeapCounted.load(); }
 bool allocationFailureHit() { return failureHit.load(); }

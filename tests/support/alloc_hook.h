@@ -21,6 +21,10 @@ void armAllocationHook(uint64_t failAt);
 // Stops counting and failing.
 void disarmAllocationHook();
 
+// Counts and fails on again after disarmAllocationHook(), keeping the count
+// and the armed number, so a test can leave its own allocations out.
+void resumeAllocationHook();
+
 // Allocations counted since the hook was last armed: all of them, and those
 // through the C heap functions only (the library's own; TinyXML uses new).
 uint64_t allocationsCounted();

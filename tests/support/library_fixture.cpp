@@ -54,11 +54,17 @@ ReadResult LibraryTest::read(uint32_t handle, int64_t timeBaseMs) {
         EXPECT_EQ(pairCount, 0u);
         return result;
     }
+    copyHandedOut(nodes, nodeCount, pairs, pairCount, &result.cues, &result.pairs);
+    return result;
+}
+
+void copyHandedOut(const SubNode *nodes, uint32_t nodeCount, const SubKeyValue *pairs, uint32_t pairCount,
+                   std::vector<Cue> *cues, std::vector<Pair> *pairsOut) {
     for (uint32_t i = 0; i < nodeCount; ++i) {
         const SubNode &n = nodes[i];
         EXPECT_EQ(n.textSize, std::string(n.text).size() + 1);
         EXPECT_LE(n.textSize, n.textCapacity);
-        result.cues.push_back({n.startMs, n.durationMs, n.text, n.elementIndex});
+        cues->push_back({n.startMs, n.durationMs, n.text, n.elementIndex});
     }
     for (uint32_t i = 0; i < pairCount; ++i) {
         const SubKeyValue &kv = pairs[i];
@@ -66,9 +72,8 @@ ReadResult LibraryTest::read(uint32_t handle, int64_t timeBaseMs) {
         EXPECT_EQ(kv.valueSize, std::string(kv.value).size() + 1);
         EXPECT_LE(kv.keySize, kv.keyCapacity);
         EXPECT_LE(kv.valueSize, kv.valueCapacity);
-        result.pairs.push_back({kv.elementIndex, kv.key, kv.value});
+        pairsOut->push_back({kv.elementIndex, kv.key, kv.value});
     }
-    return result;
 }
 
 ReadResult LibraryTest::convert(const std::string &document, int32_t timeOffsetMs, int64_t timeBaseMs) {

@@ -62,6 +62,11 @@ protected:
     ReadResult convert(const std::string &document, int32_t timeOffsetMs = 0, int64_t timeBaseMs = 0);
 };
 
+// Copies the arrays a read cycle handed out, checking every size against
+// its string and its capacity.
+void copyHandedOut(const SubNode *nodes, uint32_t nodeCount, const SubKeyValue *pairs, uint32_t pairCount,
+                   std::vector<Cue> *cues, std::vector<Pair> *pairsOut);
+
 // A TTML document around the given body content.
 std::string ttmlDocument(const std::string &bodyContent);
 

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# CI: the normal optimised build (build/) of the test suite and the corpus
+# replays under valgrind's memcheck, which sees what the sanitizer builds do
+# not exercise: the real compiler output. The allocation-failure sweep is
+# left to the AddressSanitizer run: it replays its workflow thousands of
+# times, and TinyXML's own leak on std::bad_alloc is suppressed there.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+. scripts/require_packages.sh
+require_packages "${QEB_BUILD_PACKAGES[@]}" valgrind
+[ -f build/CMakeCache.txt ] || scripts/build.sh
+cmake --build build -j"$(nproc)"
+
+memcheck=(valgrind -q --error-exitcode=1 --leak-check=full)
+"${memcheck[@]}" build/tests/qeb_subparse_tests
+for corpus in fuzz/corpus/*/; do
+    name="$(basename "$corpus")"
+    "${memcheck[@]}" "build/tests/qeb_replay_$name" "$corpus"
+done

@@ -1,0 +1,363 @@
+// Counts element nesting the way TinyXML 2.6.2 will build it, without
+// building anything. Each construct is skipped exactly as far as TinyXML
+// reads it: skipping further could hide start tags TinyXML then nests,
+// skipping less could show end tags TinyXML never sees. That includes the
+// encoding TinyXML settles on: reading UTF-8 it steps over a lead byte and
+// the bytes its table says follow, in text and quoted values, whatever they
+// are. Where TinyXML stops, so does the count: nothing behind is parsed.
+#include "ttml/nesting_depth.h"
+
+#include <strings.h>
+#include <tinyxml.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+
+namespace qeb {
+namespace {
+
+// TinyXML's white space, in the same locale TinyXML reads it in.
+bool isTinyXmlSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) || c == '\n' || c == '\r'; }
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// TinyXML takes '_', ASCII letters and every byte from 127 up as the start
+// of an element name.
+bool startsElementName(char c) {
+    return isAsciiLetter(c) || c == '_' || static_cast<unsigned char>(c) >= 127;
+}
+bool continuesName(char c) {
+    return startsElementName(c) || isDigit(c) || c == '-' || c == '.' || c == ':';
+}
+
+// The three byte order marks TinyXML passes over as white space in UTF-8.
+bool isByteOrderMark(const char *p) {
+    const auto *u = reinterpret_cast<const unsigned char *>(p);
+    return u[0] == 0xEF && ((u[1] == 0xBB && u[2] == 0xBF) || (u[1] == 0xBF && (u[2] == 0xBE || u[2] == 0xBF)));
+}
+
+bool startsWith(const char *p, const char *prefix) { return std::strncmp(p, prefix, std::strlen(prefix)) == 0; }
+
+const char *skipSpace(const char *p) {
+    while (isTinyXmlSpace(*p)) ++p;
+    return p;
+}
+
+// Past the first occurrence of terminator, or null at the end of the text.
+const char *pastTerminator(const char *p, const char *terminator) {
+    const char *found = std::strstr(p, terminator);
+    return found != nullptr ? found + std::strlen(terminator) : nullptr;
+}
+
+// Bytes that end a run inside a start tag: quotes, '>' and the text's end.
+// A table and a plain loop beat the C library's span functions on tags this
+// short, which rebuild their own table on every call.
+struct TagStops {
+    bool stops[256] = {};
+    constexpr TagStops() : stops() {
+        stops[0] = true;
+        stops[static_cast<unsigned char>('"')] = true;
+        stops[static_cast<unsigned char>('\'')] = true;
+        stops[static_cast<unsigned char>('>')] = true;
+    }
+};
+constexpr TagStops kTagStops;
+
+// Bytes where a run of TinyXML's character reading needs a look: the byte
+// sought ('<' in text, the quote in a value), the text's end, '&', and in
+// UTF-8 every lead byte. One table per byte sought and encoding.
+struct CharacterStops {
+    bool stops[2][3][256] = {};
+    constexpr CharacterStops() : stops() {
+        const char sought[3] = {'<', '"', '\''};
+        for (int utf8 = 0; utf8 < 2; ++utf8) {
+            for (int kind = 0; kind < 3; ++kind) {
+                bool *table = stops[utf8][kind];
+                table[0] = true;
+                table[static_cast<unsigned char>('&')] = true;
+                table[static_cast<unsigned char>(sought[kind])] = true;
+                // The lead bytes of TinyXML's table: 0xC2 to 0xF4.
+                for (int byte = 0xC2; utf8 == 1 && byte <= 0xF4; ++byte) table[byte] = true;
+            }
+        }
+    }
+    const bool *forReading(char sought, bool utf8) const {
+        return stops[utf8 ? 1 : 0][sought == '<' ? 0 : sought == '"' ? 1 : 2];
+    }
+};
+constexpr CharacterStops kCharacterStops;
+
+// Whether any of the eight bytes at p is the byte sought, '&' or NUL or,
+// reading UTF-8, has its high bit set (a lead byte may be among them).
+bool wordHasStop(const char *p, char sought, bool utf8) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    auto hasZeroByte = [](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+    return hasZeroByte(word) || hasZeroByte(word ^ (kOnes * static_cast<unsigned char>(sought))) ||
+           hasZeroByte(word ^ (kOnes * static_cast<unsigned char>('&'))) || (utf8 && (word & kHighs) != 0);
+}
+
+// Where TinyXML's entity reading goes on from the '&' at p; null where it
+// gives up, which ends its parse. A character reference runs to the next
+// ';' anywhere behind it and counts when only digits lie between that ';'
+// and the nearest 'x' (hexadecimal) or '#' before it: whatever else it
+// spans, markup included, is passed over.
+const char *pastEntity(const char *p) {
+    static const char *const kNamed[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
+    if (p[1] == '#' && p[2] != '\0') {
+        const bool hex = p[2] == 'x';
+        if (hex && p[3] == '\0') return nullptr;
+        const char *semicolon = std::strchr(p + (hex ? 3 : 2), ';');
+        if (semicolon == nullptr) return nullptr;
+        for (const char *q = semicolon - 1; *q != (hex ? 'x' : '#'); --q) {
+            const bool digit = isDigit(*q) || (hex && ((*q >= 'a' && *q <= 'f') || (*q >= 'A' && *q <= 'F')));
+            if (!digit) return nullptr;
+        }
+        return semicolon + 1;
+    }
+    for (const char *entity : kNamed) {
+        if (startsWith(p, entity)) return p + std::strlen(entity);
+    }
+    return p + 1;
+}
+
+// The value TinyXML gives a declaration attribute, as far as deciding the
+// encoding needs it: the five entities and character references decoded
+// (one byte each, as before any encoding is settled), at most `capacity`
+// bytes kept.
+std::size_t decodedPrefix(const char *value, const char *end, char *out, std::size_t capacity) {
+    static const struct {
+        const char *text;
+        char byte;
+    } kEntities[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    std::size_t kept = 0;
+    const char *p = value;
+    while (p < end && kept < capacity) {
+        char byte = *p;
+        std::size_t consumed = 1;
+        if (*p == '&' && p[1] == '#') {
+            const bool hex = p[2] == 'x';
+            unsigned long code = 0;
+            const char *digit = p + (hex ? 3 : 2);
+            for (; digit < end && *digit != ';'; ++digit) {
+                const unsigned long value = std::isdigit(static_cast<unsigned char>(*digit)) != 0
+                                                ? static_cast<unsigned long>(*digit - '0')
+                                                : static_cast<unsigned long>((*digit | 0x20) - 'a' + 10);
+                code = code * (hex ? 16 : 10) + value;
+            }
+            byte = static_cast<char>(code);
+            consumed = static_cast<std::size_t>(digit - p) + 1;
+        } else if (*p == '&') {
+            for (const auto &entity : kEntities) {
+                if (startsWith(p, entity.text)) {
+                    byte = entity.byte;
+                    consumed = std::strlen(entity.text);
+                    break;
+                }
+            }
+        }
+        out[kept++] = byte;
+        p += consumed;
+    }
+    return kept;
+}
+
+class NestingScan {
+public:
+    explicit NestingScan(const char *text) : text_(text), end_(text + std::strlen(text)) {
+        // A UTF-8 byte order mark first settles the encoding before anything.
+        if (startsWith(text, "\xEF\xBB\xBF")) {
+            utf8_ = true;
+            settled_ = true;
+        }
+    }
+
+    bool within(std::size_t bound);
+
+private:
+    // Steps over one character as TinyXML reads it: an entity, or a UTF-8
+    // lead byte and the bytes its table says follow. Null where TinyXML
+    // stops: at the text's end (stepping into the NULs behind it) or on an
+    // entity it gives up on.
+    const char *pastCharacter(const char *p) const {
+        if (*p == '&') return pastEntity(p);
+        const int length = utf8_ ? TiXmlBase::utf8ByteTable[static_cast<unsigned char>(*p)] : 1;
+        for (int i = 0; i < length; ++i, ++p) {
+            if (*p == '\0') return nullptr;
+        }
+        return p;
+    }
+
+    // The first `wanted` byte TinyXML's character reading lands on. In text,
+    // words of eight bytes with nothing to look at are passed whole; values
+    // are too short to gain from it.
+    const char *findCharacter(const char *p, char wanted) const {
+        const bool *stops = kCharacterStops.forReading(wanted, utf8_);
+        for (;;) {
+            if (wanted == '<') {
+                while (end_ - p >= 8 && !wordHasStop(p, wanted, utf8_)) p += 8;
+            }
+            while (!stops[static_cast<unsigned char>(*p)]) ++p;
+            if (*p == wanted) return p;
+            if (*p == '\0') return nullptr;
+            p = pastCharacter(p);
+            if (p == nullptr) return nullptr;
+        }
+    }
+
+
+
+
+    // Between top-level nodes TinyXML takes white space (and in UTF-8 the
+    // byte order marks) and nodes only: any other byte ends its parse.
+    const char *nextTopLevelNode(const char *p) const {
+        for (;;) {
+            if (utf8_ && isByteOrderMark(p)) {
+                p += 3;
+            } else if (isTinyXmlSpace(*p)) {
+                ++p;
+            } else {
+                return *p == '<' ? p : nullptr;
+            }
+        }
+    }
+
+    const char *pastStartTag(const char *p, bool *selfClosing) const;
+    const char *pastDeclarationAttribute(const char *p, bool isEncoding);
+    const char *pastDeclaration(const char *p);
+
+    const char *text_;
+    const char *end_;  // the text's NUL
+    std::size_t depth_ = 0;
+    bool utf8_ = false;
+    bool settled_ = false;            // the encoding TinyXML reads in is known
+    bool encodingSeen_ = false;       // this declaration names one
+    char encoding_[8] = {};
+    std::size_t encodingLength_ = 0;
+};
+
+// A start tag from its name on: quoted values may hold '>' and "/>". Sets
+// *selfClosing for "/>". A quoted value ends in its quote, so a '/' right
+// before the '>' is always outside quotes.
+const char *NestingScan::pastStartTag(const char *p, bool *selfClosing) const {
+    for (;;) {
+        while (!kTagStops.stops[static_cast<unsigned char>(*p)]) ++p;
+        const char stop = *p;
+        if (stop == '\0') return nullptr;
+        if (stop == '>') {
+            *selfClosing = p[-1] == '/';
+            return p + 1;
+        }
+        p = findCharacter(p + 1, stop);
+        if (p == nullptr) return nullptr;
+        ++p;
+    }
+}
+
+// An attribute of the XML declaration, read as TinyXML reads it: name, '=',
+// then a quoted value or one ending at white space, '/' or '>'.
+const char *NestingScan::pastDeclarationAttribute(const char *p, bool isEncoding) {
+    while (continuesName(*p)) ++p;
+    p = skipSpace(p);
+    if (*p != '=') return nullptr;
+    p = skipSpace(p + 1);
+    const char *value = p;
+    const char *end = nullptr;
+    if (*p == '"' || *p == '\'') {
+        ++value;
+        end = findCharacter(value, *p);
+        if (end == nullptr) return nullptr;
+        p = end + 1;
+    } else {
+        while (*p != '\0' && !isTinyXmlSpace(*p) && *p != '/' && *p != '>') {
+            if (*p == '"' || *p == '\'') return nullptr;
+            ++p;
+        }
+        end = p;
+    }
+    if (isEncoding) {
+        encodingSeen_ = true;
+        encodingLength_ = decodedPrefix(value, end, encoding_, sizeof encoding_);
+    }
+    return p;
+}
+
+// "<?xml": quotes count only in the three attributes TinyXML reads there;
+// anything else is passed over up to white space or '>'. The first one at
+// the top level settles the encoding: UTF-8 when it names none or UTF-8.
+const char *NestingScan::pastDeclaration(const char *p) {
+    const bool settles = depth_ == 0 && !settled_;
+    encodingSeen_ = false;
+    encodingLength_ = 0;
+    bool closed = false;
+    p += 5;
+    while (*p != '\0' && !closed) {
+        if (*p == '>') {
+            ++p;
+            closed = true;
+            continue;
+        }
+        p = skipSpace(p);
+        const bool isEncoding = strncasecmp(p, "encoding", 8) == 0;
+        if (isEncoding || strncasecmp(p, "version", 7) == 0 || strncasecmp(p, "standalone", 10) == 0) {
+            p = pastDeclarationAttribute(p, isEncoding);
+            if (p == nullptr) return nullptr;
+        } else {
+            while (*p != '\0' && *p != '>' && !isTinyXmlSpace(*p)) ++p;
+        }
+    }
+    if (!closed) return nullptr;
+    if (settles) {
+        settled_ = true;
+        utf8_ = !encodingSeen_ || encodingLength_ == 0 ||
+                (encodingLength_ >= 5 && strncasecmp(encoding_, "UTF-8", 5) == 0) ||
+                (encodingLength_ >= 4 && strncasecmp(encoding_, "UTF8", 4) == 0);
+    }
+    return p;
+}
+
+bool NestingScan::within(std::size_t bound) {
+    const char *p = text_;
+    while (p != nullptr) {
+        if (depth_ == 0) {
+            p = nextTopLevelNode(p);
+            if (p == nullptr) break;
+        } else {
+            p = findCharacter(p, '<');
+            if (p == nullptr) break;
+        }
+        if (startsElementName(p[1])) {
+            bool selfClosing = false;
+            p = pastStartTag(p + 1, &selfClosing);
+            // An empty element still sits one level below its parent.
+            if (p != nullptr && depth_ + 1 > bound) return false;
+            if (!selfClosing) ++depth_;
+        } else if (p[1] == '/') {
+            if (depth_ > 0) --depth_;
+            p += 2;
+            while (*p != '>' && *p != '\0') ++p;  // end tags are short: no call
+            p = *p == '>' ? p + 1 : nullptr;
+        } else if (startsWith(p, "<!--")) {
+            p = pastTerminator(p + 4, "-->");
+        } else if (startsWith(p, "<![CDATA[")) {
+            p = pastTerminator(p + 9, "]]>");
+        } else if (strncasecmp(p, "<?xml", 5) == 0) {
+            p = pastDeclaration(p);
+        } else {
+            // DOCTYPE, other "<!" and "<?" nodes and stray '<' end at the first '>'.
+            p = pastTerminator(p + 1, ">");
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool nestingWithinBound(const char *text) { return nestingWithin(text, kMaxElementDepth); }
+
+bool nestingWithin(const char *text, std::size_t bound) { return NestingScan(text).within(bound); }
+
+}  // namespace qeb

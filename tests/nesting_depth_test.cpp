@@ -1,0 +1,165 @@
+// The nesting guard in front of TinyXML: it must refuse every document that
+// nests deeper than the bound and accept every one TinyXML nests less deep,
+// whatever comments, CDATA, declarations or quoted values surround the tags.
+#include "ttml/nesting_depth.h"
+
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <tinyxml.h>
+
+#include <cstddef>
+#include <string>
+
+#include "support/library_fixture.h"
+#include "support/stdout_capture.h"
+#include "support/tree_depth.h"
+
+namespace qeb_test {
+namespace {
+
+using qeb::kMaxElementDepth;
+
+std::string repeated(const std::string &part, std::size_t times) {
+    std::string text;
+    text.reserve(part.size() * times);
+    for (std::size_t i = 0; i < times; ++i) text += part;
+    return text;
+}
+
+std::string nested(std::size_t depth, const std::string &open = "<a>", const std::string &close = "</a>") {
+    return repeated(open, depth) + repeated(close, depth);
+}
+
+struct NestingCase {
+    const char *name;
+    std::string text;
+    bool withinBound;
+};
+
+void PrintTo(const NestingCase &c, std::ostream *os) { *os << c.name; }
+
+class NestingDepthTest : public ::testing::TestWithParam<NestingCase> {};
+
+// The guard's verdict, and TinyXML's own tree agreeing with it wherever
+// TinyXML accepts the document (the depths here are safe on this thread).
+TEST_P(NestingDepthTest, AgreesWithTinyXmlsTree) {
+    const NestingCase &c = GetParam();
+    EXPECT_EQ(qeb::nestingWithinBound(c.text.c_str()), c.withinBound);
+    TiXmlDocument document;
+    document.Parse(c.text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+    if (!document.Error()) {
+        EXPECT_EQ(treeDepth(document) <= kMaxElementDepth, c.withinBound);
+    }
+}
+
+const std::size_t kOver = kMaxElementDepth + 1;
+const std::string kUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+const std::string kNoEncoding = "<?xml version=\"1.0\"?>";  // TinyXML then reads UTF-8
+const std::string kLatin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, NestingDepthTest,
+    ::testing::Values(
+        NestingCase{"AtTheBound", nested(kMaxElementDepth), true},
+        NestingCase{"OneOverTheBound", nested(kOver), false},
+        NestingCase{"OverTheBoundNeverClosed", repeated("<a>", kOver), false},
+        NestingCase{"PrefixedNamesAndAttributes", nested(kOver, "<tt:p xml:id='x' begin=\"1.0s\">t", "</tt:p>"), false},
+        NestingCase{"ManySiblings", "<r>" + repeated("<p>x</p>", 3 * kOver) + "</r>", true},
+        NestingCase{"SelfClosingSiblings", "<r>" + repeated("<br/><a x='1' />", kOver) + "</r>", true},
+        NestingCase{"SlashInQuotedValueIsNotSelfClosing", nested(kOver, "<a t=\"/>\">"), false},
+        NestingCase{"BracketInQuotedValue", nested(kOver, "<a t='>' u=\"<b>\">"), false},
+        NestingCase{"QuotedBracketsAtTheBound", nested(kMaxElementDepth, "<a t='<a>' u=\"</a>\">"), true},
+        NestingCase{"TagsInsideAComment", "<r><!--" + repeated("<a>", kOver) + "--></r>", true},
+        NestingCase{"TagsInsideCdata", "<r><![CDATA[" + repeated("<a>", kOver) + "]]></r>", true},
+        NestingCase{"CommentAndCdataBetweenLevels", nested(kOver, "<a><!-- > --><![CDATA[ > ]]>"), false},
+        NestingCase{"DoctypeThenRealistic", "<!DOCTYPE tt>" + nested(64), true},
+        NestingCase{"ProcessingInstructionThenDeep", "<?pi x?>" + nested(kOver), false},
+        NestingCase{"ProcessingInstructionEndsAtFirstBracket", "<r><?pi " + repeated("<a>", kOver) + "?></r>", false},
+        NestingCase{"DeclarationWithBracketInVersion", "<?xml version=\">\" encoding='UTF-8'?>" + nested(kOver), false},
+        NestingCase{"DeclarationThenRealistic", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + nested(64), true},
+        NestingCase{"DeclarationWithUnknownAttribute", "<?xml foo=\"a>" + nested(kOver) + "\"?>", false},
+        NestingCase{"StrayEndTagsDoNotGoBelowZero", repeated("</a>", 10) + nested(kOver), false},
+        NestingCase{"LessThanBeforeDigitIsNoElement", "<r>" + repeated("<1>", kOver) + "</r>", true},
+        NestingCase{"HighBytesStartNames", nested(kOver, "<\xc3\xa9>", "</\xc3\xa9>"), false},
+        NestingCase{"UnterminatedQuoteStopsTheCount", "<r t=\"" + repeated("<a>", kOver), true},
+        NestingCase{"EmptyElementOneBelowTheBound", repeated("<a>", kMaxElementDepth) + "<e/>", false},
+        NestingCase{"EmptyElementAtTheBound", repeated("<a>", kMaxElementDepth - 1) + "<e/>", true},
+        NestingCase{"TopLevelTextEndsTheParse", "<?pi x?>text" + nested(kOver), true},
+        NestingCase{"ByteOrderMarkBetweenTopLevelNodes",
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\xef\xbb\xbf" + nested(kOver), false},
+        // TinyXML reading UTF-8 steps over a lead byte and what its table says
+        // follows, quotes and end tags included; reading legacy text it does not.
+        NestingCase{"LeadByteSwallowsAClosingQuote",
+                    kUtf8 + "<r t=\"\xf0\"> '" + nested(kOver) + "'\"></r>", true},
+        NestingCase{"LeadByteSwallowsEndTags", kNoEncoding + repeated("<a>\xf0</a>", kOver), false},
+        NestingCase{"LegacyTextKeepsEndTags", kLatin1 + repeated("<a>\xf0</a>", kOver), true},
+        // A character reference runs to the next ';' with only digits before
+        // it, over quotes and markup alike.
+        NestingCase{"CharacterReferenceHidesAQuote", "<r t=\"&#x\"x41;\">" + nested(kOver) + "</r>", false},
+        NestingCase{"CharacterReferenceHidesEndTags", repeated("<a>&#</a>#1;", kOver), false},
+        NestingCase{"Empty", "", true}),
+    [](const ::testing::TestParamInfo<NestingCase> &info) { return std::string(info.param.name); });
+
+// A document deep enough to crash TinyXML many times over, on a thread with
+// a player's 1 MiB stack: refused as a parse failure. A realistic depth on
+// the same thread converts.
+class DeepNestingTest : public LibraryTest {
+protected:
+    struct Run {
+        LibraryTest *test;
+        std::string document;
+        ReadResult result;
+    };
+
+    ReadResult convertOnSmallStack(const std::string &document) {
+        Run run{this, document, {}};
+        pthread_attr_t attributes;
+        pthread_attr_init(&attributes);
+        pthread_attr_setstacksize(&attributes, 1u << 20);
+        pthread_t thread;
+        EXPECT_EQ(pthread_create(&thread, &attributes, &DeepNestingTest::convertRun, &run), 0);
+        pthread_join(thread, nullptr);
+        pthread_attr_destroy(&attributes);
+        return run.result;
+    }
+
+    static void *convertRun(void *argument) {
+        Run &run = *static_cast<Run *>(argument);
+        run.result = static_cast<DeepNestingTest *>(run.test)->convert(run.document);
+        return nullptr;
+    }
+};
+
+TEST_F(DeepNestingTest, HundredThousandLevelsAreRefused) {
+    const std::size_t depth = 100000;
+    const struct {
+        const char *name;
+        std::string document;
+    } documents[] = {
+        {"plain", nested(depth, "<div begin=\"1.0s\" end=\"2.0s\">x", "</div>")},
+        {"behind a quote a character reference hides", "<r t=\"&#x\"x41;\">" + nested(depth) + "</r>"},
+        {"end tags a lead byte swallows", kNoEncoding + repeated("<a>\xf0</a>", depth)},
+        {"end tags a character reference hides", repeated("<a>&#</a>#1;", depth)},
+    };
+    for (const auto &d : documents) {
+        SCOPED_TRACE(d.name);
+        const ReadResult result = convertOnSmallStack(d.document);
+        EXPECT_EQ(result.status, -1);
+        EXPECT_EQ(result.printed, "prase xml file error!prase data failed:ffffffff!\n");
+    }
+}
+
+TEST_F(DeepNestingTest, RealisticDepthConverts) {
+    // tt, body and div, 60 more levels, and the cue at level 64.
+    const std::string document = "<tt><body><div>" + repeated("<div>", 60) +
+                                 "<p begin=\"1.0s\" end=\"2.5s\" role=\"x\">deep</p>" + repeated("</div>", 60) +
+                                 "</div></body></tt>";
+    const ReadResult result = convertOnSmallStack(document);
+    ASSERT_EQ(result.status, 0);
+    EXPECT_EQ(result.printed, "");
+    EXPECT_EQ(result.cues, (std::vector<Cue>{{1000, 1500, "deep", 64}}));
+    EXPECT_EQ(result.pairs, (std::vector<Pair>{{64, "role", "x"}}));
+}
+
+}  // namespace
+}  // namespace qeb_test

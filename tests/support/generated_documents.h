@@ -1,0 +1,47 @@
+// Documents built by program with the conversion they must give, worked out
+// from the same numbers (not from the library), so that stress, allocation
+// and size tests can compare every cue and pair exactly.
+#ifndef QEB_TESTS_GENERATED_DOCUMENTS_H
+#define QEB_TESTS_GENERATED_DOCUMENTS_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/library_fixture.h"
+
+namespace qeb_test {
+
+struct Conversion {
+    std::vector<Cue> cues;
+    std::vector<Pair> pairs;
+};
+
+struct GeneratedDocument {
+    std::string text;
+    Conversion expected;
+};
+
+struct ParagraphOptions {
+    std::size_t count = 1;        // timed paragraphs, one cue each
+    std::size_t textFill = 0;     // extra bytes of cue text per paragraph
+    std::size_t valueFill = 0;    // when non-zero, a title attribute of this many bytes
+    bool lineBreaks = false;      // a <br/> inside every cue text
+    int32_t timeOffsetMs = 0;     // the handle's offset, for the expected starts
+    int64_t timeBaseMs = 0;       // the read cycle's time base
+};
+
+// <tt xml:lang="en"><body><div region="r1"> around `count` paragraphs, each
+// with clock-time or offset-time begin and end, a style attribute, an entity
+// and text; their order and values vary with the paragraph's number.
+GeneratedDocument timedParagraphs(const ParagraphOptions &options);
+
+// The text cut into pieces of pieceSize bytes (the last may be shorter). A
+// cut inside or right behind "<br/>" moves on past it, since a tag split
+// between pieces or ending one is kept as a tag and changes the document.
+std::vector<std::string> piecesOf(const std::string &text, std::size_t pieceSize);
+
+}  // namespace qeb_test
+
+#endif
