@@ -14,8 +14,12 @@
 namespace qeb_test {
 namespace {
 
+// The first `length` bytes go through the rewrite in a heap block of exactly
+// that size, so that AddressSanitizer sees any read past the piece.
 std::string rewritten(std::string piece, uint32_t length) {
-    qeb::rewriteLineBreaks(reinterpret_cast<uint8_t *>(&piece[0]), length);
+    std::vector<uint8_t> exact(piece.begin(), piece.begin() + length);
+    qeb::rewriteLineBreaks(exact.data(), length);
+    std::copy(exact.begin(), exact.end(), piece.begin());
     return piece;
 }
 
@@ -77,7 +81,7 @@ TEST(LineBreakRewrite, AgreesWithSearchingAgainFromTheStart) {
     const std::string fillers[] = {"xxxxxxxx", "<p>a</p>", "<b>b<r/>"};
     int checked = 0;
     for (const std::string &filler : fillers) {
-        for (std::size_t size : {5u, 31u, 32u, 33u, 37u, 38u, 64u, 69u, 70u, 100u}) {
+        for (std::size_t size : {5u, 31u, 32u, 33u, 35u, 36u, 37u, 38u, 64u, 67u, 68u, 69u, 70u, 100u}) {
             std::string background;
             while (background.size() < size) background += filler;
             background.resize(size);

@@ -48,8 +48,10 @@ void tagStartLanes(const uint8_t *bytes, uint64_t lanes[4]) {
 
 // Rewrites the tag at `offset` if there is one. False when the scan must
 // stop: the tag ends on the piece's last byte, so it stays, and it is the
-// last match anyway.
+// last match anyway. A candidate too near the end to hold a whole tag is
+// none: the vector steps find '<' up to four bytes before the end.
 bool rewriteTagAt(uint8_t *piece, uint32_t offset, uint32_t length) {
+    if (length - offset < kTagLength) return true;
     if (piece[offset] != '<' || std::memcmp(piece + offset, kTag, kTagLength) != 0) return true;
     if (offset + kTagLength >= length) return false;
     std::memcpy(piece + offset, kReplacement, kTagLength);
