@@ -208,9 +208,6 @@ private:
         }
     }
 
-
-
-
     // Between top-level nodes TinyXML takes white space (and in UTF-8 the
     // byte order marks) and nodes only: any other byte ends its parse.
     const char *nextTopLevelNode(const char *p) const {

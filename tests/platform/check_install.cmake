@@ -6,7 +6,7 @@
 #   CONSUMER_SOURCE CONSUMER_PROJECT C_COMPILER PKG_CONFIG READELF
 #   TOOLCHAIN_FILE (empty natively) EMULATOR (empty natively)
 #   CONSUMER_FLAGS (the sanitizer options of a sanitizer build, else empty)
-#   CONSUMER_LIBRARIES (libraries those options need at the end of a C link, else empty)
+#   CONSUMER_LINK_FLAGS (the same for a C link, else empty)
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(NOT result EQUAL 0)
@@ -51,11 +51,8 @@ endfunction()
 string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
 string(REPLACE "|" ";" CONSUMER_FLAGS "${CONSUMER_FLAGS}")
 string(REPLACE ";" " " consumer_flags_string "${CONSUMER_FLAGS}")
-set(consumer_link_libraries "")
-foreach(library IN LISTS CONSUMER_LIBRARIES)
-  list(APPEND consumer_link_libraries "-l${library}")
-endforeach()
-string(REPLACE ";" " " consumer_libraries_string "${consumer_link_libraries}")
+string(REPLACE "|" ";" CONSUMER_LINK_FLAGS "${CONSUMER_LINK_FLAGS}")
+string(REPLACE ";" " " consumer_link_flags_string "${CONSUMER_LINK_FLAGS}")
 file(REMOVE_RECURSE "${PREFIX}" "${WORK_DIR}")
 run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${PREFIX}")
 
@@ -83,7 +80,7 @@ if(TOOLCHAIN_FILE)
 endif()
 run(${CMAKE_COMMAND} -S "${CONSUMER_PROJECT}" -B "${WORK_DIR}/cmake-consumer" ${toolchain_argument}
   "-DCMAKE_C_COMPILER=${C_COMPILER}" "-DCMAKE_C_FLAGS=${consumer_flags_string}"
-  "-DCMAKE_C_STANDARD_LIBRARIES=${consumer_libraries_string}" "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DCONSUMER_SOURCE=${CONSUMER_SOURCE}"
+  "-DCMAKE_EXE_LINKER_FLAGS=${consumer_link_flags_string}" "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DCONSUMER_SOURCE=${CONSUMER_SOURCE}"
   "-DEXPECTED_VERSION=${VERSION}" "-DPREVIOUS_MAJOR_VERSION=${previous_major}.0" "-DNEXT_MAJOR_VERSION=${next_major}.0")
 run(${CMAKE_COMMAND} --build "${WORK_DIR}/cmake-consumer")
 expect_needs_soname("${WORK_DIR}/cmake-consumer/consumer")
@@ -114,8 +111,8 @@ endif()
 run(${PKG_CONFIG} --cflags --libs qeb_subparse)
 separate_arguments(pc_flags UNIX_COMMAND "${run_output}")
 set(pkg_consumer "${WORK_DIR}/pkg-config-consumer")
-run(${C_COMPILER} -std=c99 -Wall -Wextra -pedantic -Werror ${CONSUMER_FLAGS} "${CONSUMER_SOURCE}" ${pc_flags}
-  "-Wl,-rpath,${pc_libdir}" ${consumer_link_libraries} -o "${pkg_consumer}")
+run(${C_COMPILER} -std=c99 -Wall -Wextra -pedantic -Werror ${CONSUMER_LINK_FLAGS} "${CONSUMER_SOURCE}" ${pc_flags}
+  "-Wl,-rpath,${pc_libdir}" -o "${pkg_consumer}")
 expect_needs_soname("${pkg_consumer}")
 run_consumer("${pkg_consumer}")
 message(STATUS "installed into ${PREFIX}; CMake package and pkg-config consumers built and ran")
