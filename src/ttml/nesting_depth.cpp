@@ -14,6 +14,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qeb {
 namespace {
 
@@ -82,12 +86,14 @@ struct CharacterStops {
             }
         }
     }
-    const bool *forReading(char sought, bool utf8) const {
-        return stops[utf8 ? 1 : 0][sought == '<' ? 0 : sought == '"' ? 1 : 2];
+    template <char kSought>
+    const bool *forReading(bool utf8) const {
+        return stops[utf8 ? 1 : 0][kSought == '<' ? 0 : kSought == '"' ? 1 : 2];
     }
 };
 constexpr CharacterStops kCharacterStops;
 
+#if !defined(__SSE2__)
 // Whether any of the eight bytes at p is the byte sought, '&' or NUL or,
 // reading UTF-8, has its high bit set (a lead byte may be among them).
 bool wordHasStop(const char *p, char sought, bool utf8) {
@@ -99,6 +105,72 @@ bool wordHasStop(const char *p, char sought, bool utf8) {
     return hasZeroByte(word) || hasZeroByte(word ^ (kOnes * static_cast<unsigned char>(sought))) ||
            hasZeroByte(word ^ (kOnes * static_cast<unsigned char>('&'))) || (utf8 && (word & kHighs) != 0);
 }
+#endif
+
+#if defined(__SSE2__)
+// Vector steps that pass over runs holding nothing to look at, 16 bytes a
+// step while the step's bytes lie before `end` (the text's NUL, so none of
+// them is NUL); they stop at the first byte that may need a look, or where
+// fewer bytes remain. Markup runs are short: one step usually reaches the
+// byte sought, where a byte loop takes a table look-up per byte.
+
+// In a start tag: a quote or '>'.
+inline const char *toTagCandidate(const char *p, const char *end) {
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i apostrophe = _mm_set1_epi8('\'');
+    const __m128i close = _mm_set1_epi8('>');
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, apostrophe)),
+                                         _mm_cmpeq_epi8(bytes, close));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+        if (mask != 0) return p + __builtin_ctz(mask);
+    }
+    return p;
+}
+
+// In text or a quoted value: the byte sought, a character reference ("&#",
+// which may pass over markup), and reading UTF-8 any byte with its high bit
+// set (a lead byte may be among them). A named entity or a lone '&' holds
+// nothing sought, so passing it byte by byte lands where TinyXML does.
+inline const char *toCharacterCandidate(const char *p, const char *end, char sought, bool highBits) {
+    const __m128i wanted = _mm_set1_epi8(sought);
+    const __m128i ampersand = _mm_set1_epi8('&');
+    const __m128i hash = _mm_set1_epi8('#');
+    // Keeps each byte's high bit reading UTF-8, nothing otherwise.
+    const __m128i highBit = _mm_set1_epi8(highBits ? static_cast<char>(0x80) : 0);
+    for (; end - p >= 17; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 1));
+        const __m128i reference = _mm_and_si128(_mm_cmpeq_epi8(bytes, ampersand), _mm_cmpeq_epi8(next, hash));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, wanted), reference),
+                                         _mm_and_si128(bytes, highBit));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+        if (mask != 0) return p + __builtin_ctz(mask);
+    }
+    return p;
+}
+#endif
+
+// TinyXML's five named entities, which it passes over whole; any other '&'
+// is one character. Compared byte by byte, so a NUL stops the comparison.
+const char *pastNamedEntity(const char *p) {
+    switch (p[1]) {
+    case 'a':
+        if (p[2] == 'm' && p[3] == 'p' && p[4] == ';') return p + 5;
+        if (p[2] == 'p' && p[3] == 'o' && p[4] == 's' && p[5] == ';') return p + 6;
+        break;
+    case 'l':
+    case 'g':
+        if (p[2] == 't' && p[3] == ';') return p + 4;
+        break;
+    case 'q':
+        if (p[2] == 'u' && p[3] == 'o' && p[4] == 't' && p[5] == ';') return p + 6;
+        break;
+    default: break;
+    }
+    return p + 1;
+}
 
 // Where TinyXML's entity reading goes on from the '&' at p; null where it
 // gives up, which ends its parse. A character reference runs to the next
@@ -106,7 +178,6 @@ bool wordHasStop(const char *p, char sought, bool utf8) {
 // and the nearest 'x' (hexadecimal) or '#' before it: whatever else it
 // spans, markup included, is passed over.
 const char *pastEntity(const char *p) {
-    static const char *const kNamed[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
     if (p[1] == '#' && p[2] != '\0') {
         const bool hex = p[2] == 'x';
         if (hex && p[3] == '\0') return nullptr;
@@ -118,10 +189,7 @@ const char *pastEntity(const char *p) {
         }
         return semicolon + 1;
     }
-    for (const char *entity : kNamed) {
-        if (startsWith(p, entity)) return p + std::strlen(entity);
-    }
-    return p + 1;
+    return pastNamedEntity(p);
 }
 
 // The value TinyXML gives a declaration attribute, as far as deciding the
@@ -191,21 +259,32 @@ private:
         return p;
     }
 
-    // The first `wanted` byte TinyXML's character reading lands on. In text,
-    // words of eight bytes with nothing to look at are passed whole; values
-    // are too short to gain from it.
-    const char *findCharacter(const char *p, char wanted) const {
-        const bool *stops = kCharacterStops.forReading(wanted, utf8_);
+    // The first `kWanted` byte TinyXML's character reading lands on. Runs
+    // with nothing to look at are passed 16 bytes at a time; without SSE2,
+    // words of eight bytes in text only (values are too short to gain).
+    // One copy per byte sought: the scan runs once per value and text.
+    template <char kWanted>
+    const char *findCharacter(const char *p) const {
+        const bool *stops = kCharacterStops.forReading<kWanted>(utf8_);
         for (;;) {
-            if (wanted == '<') {
-                while (end_ - p >= 8 && !wordHasStop(p, wanted, utf8_)) p += 8;
+#if defined(__SSE2__)
+            p = toCharacterCandidate(p, end_, kWanted, utf8_);
+#else
+            if (kWanted == '<') {
+                while (end_ - p >= 8 && !wordHasStop(p, kWanted, utf8_)) p += 8;
             }
+#endif
             while (!stops[static_cast<unsigned char>(*p)]) ++p;
-            if (*p == wanted) return p;
+            if (*p == kWanted) return p;
             if (*p == '\0') return nullptr;
             p = pastCharacter(p);
             if (p == nullptr) return nullptr;
         }
+    }
+
+    // The quote that ends a value opened with `quote` ('"' or '\'').
+    const char *findClosingQuote(const char *p, char quote) const {
+        return quote == '"' ? findCharacter<'"'>(p) : findCharacter<'\''>(p);
     }
 
     // Between top-level nodes TinyXML takes white space (and in UTF-8 the
@@ -241,6 +320,9 @@ private:
 // before the '>' is always outside quotes.
 const char *NestingScan::pastStartTag(const char *p, bool *selfClosing) const {
     for (;;) {
+#if defined(__SSE2__)
+        p = toTagCandidate(p, end_);
+#endif
         while (!kTagStops.stops[static_cast<unsigned char>(*p)]) ++p;
         const char stop = *p;
         if (stop == '\0') return nullptr;
@@ -248,7 +330,7 @@ const char *NestingScan::pastStartTag(const char *p, bool *selfClosing) const {
             *selfClosing = p[-1] == '/';
             return p + 1;
         }
-        p = findCharacter(p + 1, stop);
+        p = findClosingQuote(p + 1, stop);
         if (p == nullptr) return nullptr;
         ++p;
     }
@@ -265,7 +347,7 @@ const char *NestingScan::pastDeclarationAttribute(const char *p, bool isEncoding
     const char *end = nullptr;
     if (*p == '"' || *p == '\'') {
         ++value;
-        end = findCharacter(value, *p);
+        end = findClosingQuote(value, *p);
         if (end == nullptr) return nullptr;
         p = end + 1;
     } else {
@@ -323,7 +405,7 @@ bool NestingScan::within(std::size_t bound) {
             p = nextTopLevelNode(p);
             if (p == nullptr) break;
         } else {
-            p = findCharacter(p, '<');
+            p = findCharacter<'<'>(p);
             if (p == nullptr) break;
         }
         if (startsElementName(p[1])) {
