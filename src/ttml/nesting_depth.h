@@ -9,11 +9,14 @@
 namespace qeb {
 
 // Deepest element nesting handed to TinyXML. Measured with Debian's
-// libtinyxml 2.6.2, parsing and deleting on a thread with a 1 MiB stack (a
-// player thread's size on Android): x86-64 crashes at 4350 nested elements
-// (survives 4349), 32-bit ARM (armhf, under qemu-arm) at 6218. 1000 keeps
-// TinyXML within a quarter of that stack and leaves the rest to the
-// player's own frames; real TTML nests fewer than ten deep.
+// libtinyxml 2.6.2, parsing and deleting nested divs around one p on a
+// thread with a 1 MiB stack (a player thread's size on Android), in a
+// forked child per depth: x86-64 crashes at 4645 divs (survives 4644; 4658
+// with attributes and text at every level), 32-bit ARM (armhf, under
+// qemu-arm) at 6520 (an earlier measurement of another shape gave
+// 4350 and 6218). 1000 keeps TinyXML within about a quarter of
+// that stack and leaves the rest to the player's own frames; real TTML
+// nests fewer than ten deep.
 constexpr std::size_t kMaxElementDepth = 1000;
 
 // True when no element of the NUL-terminated text lies deeper than
