@@ -7,6 +7,7 @@
 // them.
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -21,7 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     const std::size_t bound = 1 + data[0] % 16;
     std::string text(reinterpret_cast<const char *>(data) + 1, size - 1);
     // TinyXML may step up to three bytes past a UTF-8 lead byte: the library
-    // pads its held text with NULs, and so does this target.
+    // ends the text at its first NUL and writes NULs right behind it, and so
+    // does this target (NULs only at the end let TinyXML read on past an
+    // inner one, which the library never shows it).
+    text.resize(std::min(text.find('\0'), text.size()));
     text.append(4, '\0');
     const bool within = qeb::nestingWithin(text.c_str(), bound);
     TiXmlDocument document;
