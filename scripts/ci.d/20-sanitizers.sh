@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # CI: the whole test suite built with clang under AddressSanitizer +
-# UndefinedBehaviorSanitizer (build-asan/), then under ThreadSanitizer
-# (build-tsan/). Any report fails the run.
+# UndefinedBehaviorSanitizer (build-asan/), again with the portable byte
+# scans that 32-bit ARM runs instead of x86's SSE2 ones
+# (build-asan-portable/), then under ThreadSanitizer (build-tsan/). Any
+# report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . scripts/require_packages.sh
@@ -19,14 +21,16 @@ if [ "$(cat /proc/sys/vm/mmap_rnd_bits 2>/dev/null || echo 28)" -gt 28 ]; then
     tsan_runner=(setarch "$(uname -m)" -R)
 fi
 
-for sanitizer in address-undefined thread; do
-    case "$sanitizer" in
+for pass in address-undefined address-undefined-portable thread; do
+    sanitizer=$pass portable=OFF
+    case "$pass" in
         address-undefined) dir=build-asan runner=() ;;
+        address-undefined-portable) dir=build-asan-portable runner=() sanitizer=address-undefined portable=ON ;;
         thread) dir=build-tsan runner=("${tsan_runner[@]}") ;;
     esac
-    echo "--- $sanitizer ($dir)"
+    echo "--- $pass ($dir)"
     CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DQEB_SANITIZE="$sanitizer" -DQEB_BUILD_BENCH=OFF
+        -DQEB_SANITIZE="$sanitizer" -DQEB_PORTABLE_SCANS="$portable" -DQEB_BUILD_BENCH=OFF
     cmake --build "$dir" -j"$(nproc)"
     ${runner[@]+"${runner[@]}"} ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" --timeout 600
 done

@@ -10,7 +10,9 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
+#include "common/vector_scans.h"
+
+#if defined(QEB_SSE2_SCANS)
 #include <emmintrin.h>
 #endif
 
@@ -58,7 +60,7 @@ bool rewriteTagAt(uint8_t *piece, uint32_t offset, uint32_t length) {
     return true;
 }
 
-#if defined(__SSE2__)
+#if defined(QEB_SSE2_SCANS)
 constexpr uint32_t kBlock = 16;
 
 // Per 16 bytes at `bytes`: lanes for NULs, and lanes for places holding '<'
@@ -119,7 +121,7 @@ void rewriteLineBreaksSse2(uint8_t *piece, uint32_t length) {
 }  // namespace
 
 void rewriteLineBreaks(uint8_t *piece, uint32_t length) {
-#if defined(__SSE2__)
+#if defined(QEB_SSE2_SCANS)
     rewriteLineBreaksSse2(piece, length);
     return;
 #endif

@@ -14,7 +14,9 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+#include "common/vector_scans.h"
+
+#if defined(QEB_SSE2_SCANS)
 #include <emmintrin.h>
 #endif
 
@@ -93,7 +95,7 @@ struct CharacterStops {
 };
 constexpr CharacterStops kCharacterStops;
 
-#if !defined(__SSE2__)
+#if !defined(QEB_SSE2_SCANS)
 // Whether any of the eight bytes at p is the byte sought, '&' or NUL or,
 // reading UTF-8, has its high bit set (a lead byte may be among them).
 bool wordHasStop(const char *p, char sought, bool utf8) {
@@ -107,7 +109,7 @@ bool wordHasStop(const char *p, char sought, bool utf8) {
 }
 #endif
 
-#if defined(__SSE2__)
+#if defined(QEB_SSE2_SCANS)
 // Vector steps that pass over runs holding nothing to look at, 16 bytes a
 // step while the step's bytes lie before `end` (the text's NUL, so none of
 // them is NUL); they stop at the first byte that may need a look, or where
@@ -267,7 +269,7 @@ private:
     const char *findCharacter(const char *p) const {
         const bool *stops = kCharacterStops.forReading<kWanted>(utf8_);
         for (;;) {
-#if defined(__SSE2__)
+#if defined(QEB_SSE2_SCANS)
             p = toCharacterCandidate(p, end_, kWanted, utf8_);
 #else
             if (kWanted == '<') {
@@ -320,7 +322,7 @@ private:
 // before the '>' is always outside quotes.
 const char *NestingScan::pastStartTag(const char *p, bool *selfClosing) const {
     for (;;) {
-#if defined(__SSE2__)
+#if defined(QEB_SSE2_SCANS)
         p = toTagCandidate(p, end_);
 #endif
         while (!kTagStops.stops[static_cast<unsigned char>(*p)]) ++p;
