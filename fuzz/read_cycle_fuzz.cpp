@@ -13,27 +13,12 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "support/line_break_reference.h"
 #include "qeb_subparse.h"
 
 namespace {
 
 constexpr std::size_t kHeaderBytes = 4;
-
-// The line-break rule read literally: search the region (up to the first
-// NUL) from its start, rewrite a tag that has a byte of the piece behind it,
-// and search again from the start; stop at a tag ending the piece.
-void rewriteAsTheRuleSays(std::vector<uint8_t> &piece) {
-    static const uint8_t kTag[] = {'<', 'b', 'r', '/', '>'};
-    static const uint8_t kWhite[] = {' ', '\n', ' ', ' ', ' '};
-    std::size_t region = 0;
-    while (region < piece.size() && piece[region] != 0) ++region;
-    for (;;) {
-        std::size_t at = 0;
-        while (at + 5 <= region && std::memcmp(&piece[at], kTag, 5) != 0) ++at;
-        if (at + 5 > region || at + 5 >= piece.size()) return;
-        std::memcpy(&piece[at], kWhite, 5);
-    }
-}
 
 void checkHandedOut(const SubProtocolSlot &slot, const SubNode *nodes, uint32_t nodeCount,
                     const SubKeyValue *pairs, uint32_t pairCount) {
@@ -83,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
             QEB_FUZZ_CHECK(status == -1);
         } else {
             QEB_FUZZ_CHECK(status == 0);
-            rewriteAsTheRuleSays(expected);
+            qeb_test::rewriteAsSearchedFromTheStart(expected.data(), expected.size());
             sentAny = true;
         }
         QEB_FUZZ_CHECK(piece == expected);

@@ -8,6 +8,7 @@
 
 #include "qeb_subparse.h"
 #include "service/line_breaks.h"
+#include "support/line_break_reference.h"
 #include "support/library_fixture.h"
 #include "support/stdout_capture.h"
 
@@ -59,17 +60,10 @@ TEST(LineBreakRewrite, LengthBoundsTheSearch) {
     EXPECT_EQ(rewritten("a<br/>b", 7), "a \n   b");
 }
 
-// The rewrite read literally: find the first tag in the region (the first
-// `length` bytes, up to a NUL), rewrite it if a byte of the piece follows it,
-// then search again from the start of the region.
+// The rewrite read literally, on the first `length` bytes of the piece.
 std::string searchedFromTheStart(std::string piece, uint32_t length) {
-    const std::string region = piece.substr(0, length);
-    const std::size_t regionEnd = std::min<std::size_t>(region.find('\0'), length);
-    for (;;) {
-        const std::size_t tag = piece.substr(0, regionEnd).find("<br/>");
-        if (tag == std::string::npos || tag + 5 >= length) return piece;
-        piece.replace(tag, 5, " \n   ");
-    }
+    rewriteAsSearchedFromTheStart(reinterpret_cast<uint8_t *>(&piece[0]), length);
+    return piece;
 }
 
 // Pieces long enough for the scan's 32-byte steps, with a fragment at every

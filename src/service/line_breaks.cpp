@@ -2,10 +2,9 @@
 // cannot overlap itself, so rewriting each match and searching on after it
 // finds exactly the matches that searching again from the start would.
 //
-// The scan compares 32 bytes at a time for a '<' followed by 'b' and
-// looks only where that pair is: markup has a '<' every few dozen bytes, and
-// a memchr call per '<' made SendData 8x a memcpy of the piece
-// (bench/README.md).
+// The scan compares 32 bytes at a time for places that may start a tag and
+// looks only there: markup has a '<' every few dozen bytes, and a memchr
+// call per '<' made SendData 8x a memcpy of the piece (bench/README.md).
 #include "service/line_breaks.h"
 
 #include <cstring>
@@ -23,29 +22,11 @@ constexpr char kTag[] = "<br/>";
 constexpr uint32_t kTagLength = sizeof(kTag) - 1;
 constexpr char kReplacement[] = " \n   ";
 
-// Sixteen bytes in one vector register (SSE2 on x86, NEON on ARM), through
-// the compiler's vector extension, which g++ and clang both understand.
-typedef uint8_t Bytes16 __attribute__((vector_size(16)));
-constexpr uint32_t kStep = 2 * sizeof(Bytes16);
-
-// The top bits of the eight bytes of `lanes` (each 0x00 or 0xff) packed into
-// one byte, lowest address in bit 0.
-uint32_t packLanes(uint64_t lanes) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    lanes = __builtin_bswap64(lanes);
-#endif
-    return static_cast<uint32_t>(((lanes & 0x8080808080808080ULL) * 0x0002040810204081ULL) >> 56);
-}
-
-// Byte i of the four words is 0xff where bytes[i] is '<' and bytes[i + 1]
-// is 'b', else 0, for i < 32; reads 33 bytes.
-void tagStartLanes(const uint8_t *bytes, uint64_t lanes[4]) {
-    Bytes16 here[2];
-    Bytes16 next[2];
-    std::memcpy(here, bytes, sizeof here);
-    std::memcpy(next, bytes + 1, sizeof next);
-    const Bytes16 hit[2] = {(here[0] == '<') & (next[0] == 'b'), (here[1] == '<') & (next[1] == 'b')};
-    std::memcpy(lanes, hit, 4 * sizeof(uint64_t));
+// Where the searched region ends: at the first NUL from `from` on, or at
+// the piece's end.
+uint32_t regionEnd(const uint8_t *piece, uint32_t from, uint32_t length) {
+    const void *firstNul = std::memchr(piece + from, 0, length - from);
+    return firstNul != nullptr ? static_cast<uint32_t>(static_cast<const uint8_t *>(firstNul) - piece) : length;
 }
 
 // Rewrites the tag at `offset` if there is one. False when the scan must
@@ -94,7 +75,7 @@ void rewriteLineBreaksSse2(uint8_t *piece, uint32_t length) {
     uint32_t offset = 0;
     // A step looks at tag starts offset .. offset + 31 and reads up to
     // offset + 34, all inside the piece.
-    for (; length >= 2 * kBlock + 3 && length - offset >= 2 * kBlock + 3; offset += 2 * kBlock) {
+    for (; length - offset >= 2 * kBlock + 3; offset += 2 * kBlock) {
         const BlockLanes low = blockLanes(piece + offset);
         const BlockLanes high = blockLanes(piece + offset + kBlock);
         const __m128i any = _mm_or_si128(_mm_or_si128(low.nul, low.tag), _mm_or_si128(high.nul, high.tag));
@@ -109,27 +90,43 @@ void rewriteLineBreaksSse2(uint8_t *piece, uint32_t length) {
         }
         if (!rewriteBlockTags(piece, offset + kBlock, length, high.tag)) return;
     }
-    const void *firstNul = std::memchr(piece + offset, 0, length - offset);
-    const uint32_t regionEnd =
-        firstNul != nullptr ? static_cast<uint32_t>(static_cast<const uint8_t *>(firstNul) - piece) : length;
-    for (; offset + kTagLength <= regionEnd; ++offset) {
+    const uint32_t end = regionEnd(piece, offset, length);
+    for (; offset + kTagLength <= end; ++offset) {
         if (!rewriteTagAt(piece, offset, length)) return;
     }
 }
-#endif
+#else
+// Sixteen bytes in one vector register (SSE2 on x86, NEON on ARM), through
+// the compiler's vector extension, which g++ and clang both understand.
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+constexpr uint32_t kStep = 2 * sizeof(Bytes16);
 
-}  // namespace
-
-void rewriteLineBreaks(uint8_t *piece, uint32_t length) {
-#if defined(QEB_SSE2_SCANS)
-    rewriteLineBreaksSse2(piece, length);
-    return;
+// The top bits of the eight bytes of `lanes` (each 0x00 or 0xff) packed into
+// one byte, lowest address in bit 0.
+uint32_t packLanes(uint64_t lanes) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    lanes = __builtin_bswap64(lanes);
 #endif
-    const void *firstNul = std::memchr(piece, 0, length);
-    const uint32_t regionEnd =
-        firstNul != nullptr ? static_cast<uint32_t>(static_cast<const uint8_t *>(firstNul) - piece) : length;
-    if (regionEnd < kTagLength) return;
-    const uint32_t lastTagStart = regionEnd - kTagLength;
+    return static_cast<uint32_t>(((lanes & 0x8080808080808080ULL) * 0x0002040810204081ULL) >> 56);
+}
+
+// Byte i of the four words is 0xff where bytes[i] is '<' and bytes[i + 1]
+// is 'b', else 0, for i < 32; reads 33 bytes.
+void tagStartLanes(const uint8_t *bytes, uint64_t lanes[4]) {
+    Bytes16 here[2];
+    Bytes16 next[2];
+    std::memcpy(here, bytes, sizeof here);
+    std::memcpy(next, bytes + 1, sizeof next);
+    const Bytes16 hit[2] = {(here[0] == '<') & (next[0] == 'b'), (here[1] == '<') & (next[1] == 'b')};
+    std::memcpy(lanes, hit, 4 * sizeof(uint64_t));
+}
+
+// The scan on every other target (and on x86 with QEB_PORTABLE_SCANS), in
+// the compiler's vector extension: 32 bytes a step for '<' followed by 'b'.
+void rewriteLineBreaksPortable(uint8_t *piece, uint32_t length) {
+    const uint32_t end = regionEnd(piece, 0, length);
+    if (end < kTagLength) return;
+    const uint32_t lastTagStart = end - kTagLength;
     uint32_t offset = 0;
     // A step looks at tag starts offset .. offset + 31 and reads up to
     // offset + 32, all inside the region.
@@ -146,6 +143,17 @@ void rewriteLineBreaks(uint8_t *piece, uint32_t length) {
     for (; offset <= lastTagStart; ++offset) {
         if (!rewriteTagAt(piece, offset, length)) return;
     }
+}
+#endif
+
+}  // namespace
+
+void rewriteLineBreaks(uint8_t *piece, uint32_t length) {
+#if defined(QEB_SSE2_SCANS)
+    rewriteLineBreaksSse2(piece, length);
+#else
+    rewriteLineBreaksPortable(piece, length);
+#endif
 }
 
 }  // namespace qeb
