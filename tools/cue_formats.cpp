@@ -1,11 +1,12 @@
 // Output formats of the subparse tool. Times are the library's own numbers:
-// a cue ends at startMs + durationMs; only SRT and WebVTT, which cannot
+// a cue ends at startMs + durationMs (held within 64 bits); only SRT and WebVTT, which cannot
 // show a negative time, clamp a start before zero (and say so).
 #include "cue_formats.h"
 
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <string>
 #include <utility>
@@ -63,6 +64,14 @@ const char *backslashEscape(char c) {
     default:
         return nullptr;
     }
+}
+
+// A start near the ends of the 64-bit range (a large --time-base) plus the
+// duration must not overflow: the end stops at the range's edge.
+int64_t endOf(const Cue &cue) {
+    int64_t end = 0;
+    if (!__builtin_add_overflow(cue.startMs, static_cast<int64_t>(cue.durationMs), &end)) return end;
+    return cue.durationMs < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
 }
 
 std::string seconds(int32_t durationMs) {
@@ -231,7 +240,7 @@ std::string OutputWriter::table(const Document &document) const {
     out += "start         end           duration  element  text\n";
     for (const Cue &cue : document.cues) {
         std::snprintf(line, sizeof line, "%-13s %-13s %8s  %7d  ", clockTime(cue.startMs, '.').c_str(),
-                      clockTime(cue.startMs + cue.durationMs, '.').c_str(), seconds(cue.durationMs).c_str(),
+                      clockTime(endOf(cue), '.').c_str(), seconds(cue.durationMs).c_str(),
                       static_cast<int>(cue.elementIndex));
         out += line + displayText(cue.text, false) + "\n";
         const auto found = pairsOfElement.find(cue.elementIndex);
@@ -293,7 +302,7 @@ std::string OutputWriter::subtitles(const Document &document) {
     std::string out;
     for (const Cue &cue : document.cues) {
         int64_t start = cue.startMs;
-        int64_t end = cue.startMs + cue.durationMs;
+        int64_t end = endOf(cue);
         if (start < 0) {
             char warning[200];
             std::snprintf(warning, sizeof warning,

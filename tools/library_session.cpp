@@ -79,7 +79,7 @@ LibrarySession::~LibrarySession() {
 }
 
 template <typename Call>
-auto LibrarySession::captured(std::string *messages, Call call) -> decltype(call()) {
+auto LibrarySession::captured(std::string *messages, bool echo, Call call) -> decltype(call()) {
     std::fflush(stdout);
     if (captureFd_ >= 0) ::dup2(captureFd_, STDOUT_FILENO);
     const auto result = call();
@@ -87,26 +87,27 @@ auto LibrarySession::captured(std::string *messages, Call call) -> decltype(call
     ::dup2(STDERR_FILENO, STDOUT_FILENO);
     if (captureFd_ >= 0) {
         const std::string printed = readFrom(captureFd_);
-        if (echo_) writeAll(STDERR_FILENO, printed);
+        if (echo) writeAll(STDERR_FILENO, printed);
         *messages += printed;
     }
     return result;
 }
 
-bool LibrarySession::open(int32_t timeOffsetMs, std::string *messages) {
-    initialised_ = captured(messages, [] { return SUB_Parse_Init(); }) == 0;
+bool LibrarySession::open(int32_t timeOffsetMs) {
+    std::string messages;
+    initialised_ = captured(&messages, true, [] { return SUB_Parse_Init(); }) == 0;
     if (!initialised_) return false;
     SubCreateAttr attr{};
     attr.subType = 0;
     attr.timeOffsetMs = timeOffsetMs;
-    created_ = captured(messages, [&] { return SUB_Parse_Create(&attr, &handle_); }) == 0;
+    created_ = captured(&messages, true, [&] { return SUB_Parse_Create(&attr, &handle_); }) == 0;
     return created_;
 }
 
 void LibrarySession::close() {
     std::string ignored;
-    if (created_) captured(&ignored, [&] { return SUB_Parse_Destroy(handle_); });
-    if (initialised_) captured(&ignored, [] { return SUB_Parse_DeInit(); });
+    if (created_) captured(&ignored, true, [&] { return SUB_Parse_Destroy(handle_); });
+    if (initialised_) captured(&ignored, true, [] { return SUB_Parse_DeInit(); });
     created_ = false;
     initialised_ = false;
 }
@@ -114,17 +115,15 @@ void LibrarySession::close() {
 ReadOutcome LibrarySession::runDocument(std::string &bytes, uint32_t chunkBytes, int64_t timeBaseMs,
                                         bool echoMessages) {
     ReadOutcome outcome;
-    echo_ = echoMessages;
     // One piece at least, so an empty file reaches the library as a
     // zero-length piece, as it would from a player.
     uint64_t at = 0;
     do {
         const uint32_t piece = static_cast<uint32_t>(std::min<uint64_t>(chunkBytes, bytes.size() - at));
         char *data = &bytes[0] + at;
-        if (captured(&outcome.messages, [&] { return SUB_Parse_SendData(handle_, data, piece); }) != 0) {
+        if (captured(&outcome.messages, echoMessages, [&] { return SUB_Parse_SendData(handle_, data, piece); }) != 0) {
             outcome.refusedAt = at;
-            captured(&outcome.messages, [&] { return SUB_Parse_Reset(handle_); });
-            echo_ = true;
+            captured(&outcome.messages, echoMessages, [&] { return SUB_Parse_Reset(handle_); });
             return outcome;
         }
         at += piece;
@@ -135,10 +134,9 @@ ReadOutcome LibrarySession::runDocument(std::string &bytes, uint32_t chunkBytes,
     SubKeyValue *pairs = nullptr;
     uint32_t nodeCount = 0;
     uint32_t pairCount = 0;
-    outcome.read = captured(&outcome.messages, [&] {
+    outcome.read = captured(&outcome.messages, echoMessages, [&] {
                        return SUB_Parse_ReadSubNodes(handle_, timeBaseMs, &nodes, &nodeCount, &pairs, &pairCount);
                    }) == 0;
-    echo_ = true;
     if (outcome.read) outcome.records = copied(nodes, nodeCount, pairs, pairCount);
     return outcome;
 }

@@ -1,7 +1,7 @@
 // One handle of the library driven as a player drives it, through the
 // public header only. The library prints its messages on standard output;
-// every call here captures them, so they never mix into the tool's output,
-// and hands them back (they also go on to standard error).
+// every call here captures them, so they never mix into the tool's output;
+// they go on to standard error unless the caller asks otherwise.
 #ifndef QEB_TOOLS_LIBRARY_SESSION_H
 #define QEB_TOOLS_LIBRARY_SESSION_H
 
@@ -31,7 +31,7 @@ public:
     LibrarySession &operator=(const LibrarySession &) = delete;
 
     // SUB_Parse_Init and SUB_Parse_Create with the given offset.
-    bool open(int32_t timeOffsetMs, std::string *messages);
+    bool open(int32_t timeOffsetMs);
     // SUB_Parse_Destroy and SUB_Parse_DeInit.
     void close();
 
@@ -44,12 +44,11 @@ public:
 
 private:
     template <typename Call>
-    auto captured(std::string *messages, Call call) -> decltype(call());
+    auto captured(std::string *messages, bool echo, Call call) -> decltype(call());
 
     int captureFd_ = -1;
     bool initialised_ = false;
     bool created_ = false;
-    bool echo_ = true;
     uint32_t handle_ = 0;
 };
 

@@ -47,13 +47,6 @@ std::string probeDocument(const TiXmlElement &element) {
     return printer.CStr();
 }
 
-std::string refusal(const std::string &messages) {
-    std::string shown = messages;
-    while (!shown.empty() && shown.back() == '\n') shown.pop_back();
-    if (shown.empty()) return "the library gave no reason";
-    return "the library said " + quoted(shown);
-}
-
 class ElementLint {
 public:
     ElementLint(const Document &records, const Probe &probe) : probe_(probe) {
@@ -133,6 +126,13 @@ void lintSiblings(const TiXmlElement *first, ElementLint &lint, int *number, std
 }
 
 }  // namespace
+
+std::string refusal(const std::string &messages) {
+    std::string shown = messages;
+    while (!shown.empty() && shown.back() == '\n') shown.pop_back();
+    if (shown.empty()) return "the library gave no reason";
+    return "the library said " + quoted(shown);
+}
 
 std::string timeValueProblem(const std::string &value) {
     static const std::regex clockFrames(R"((\d{2,}):(\d{2}):(\d{2}):(\d{2,})(\.\d+)?)");

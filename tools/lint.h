@@ -19,6 +19,10 @@ using Probe = std::function<std::string(const std::string &document)>;
 // or end, in plain words; empty when it reads the value as TTML means it.
 std::string timeValueProblem(const std::string &value);
 
+// What the library printed for a refusal, as one quoted line ("the library
+// said ..."), or that it gave no reason.
+std::string refusal(const std::string &messages);
+
 // One line per finding, "element N <name>: ...", in element order.
 // heldText is the document as the library held it (line-break tags already
 // rewritten), so elements are numbered as the library numbered them. Each

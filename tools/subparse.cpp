@@ -2,10 +2,11 @@
 // (init, create, send in pieces, read, destroy, deinit) and shows what the
 // player gets, or with --lint what it will not get and why. Uses only the
 // public header; the library's own messages go to standard error.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -51,8 +52,9 @@ const char kUsage[] =
     "The library's own messages go to standard error.\n"
     "\n"
     "Exit status: 0 when every file was converted (with --lint: and nothing was\n"
-    "found), 1 when a file could not be read or was refused by the library (with\n"
-    "--lint: or a finding was made), 2 for a bad command line.\n";
+    "found), 1 when a file could not be read or was refused by the library, or\n"
+    "the output could not be written (with --lint: or a finding was made), 2 for\n"
+    "a bad command line or an output file that cannot be opened or is an input.\n";
 
 struct Options {
     Format format = Format::Table;
@@ -65,8 +67,11 @@ struct Options {
     std::vector<std::string> files;
 };
 
+// A decimal number, optionally negative, and nothing else: no white space
+// or '+', which strtoll would let through.
 bool integerIn(const std::string &text, long long lowest, long long highest, long long *value) {
-    if (text.empty()) return false;
+    const std::size_t firstDigit = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (text.size() <= firstDigit || text[firstDigit] < '0' || text[firstDigit] > '9') return false;
     errno = 0;
     char *end = nullptr;
     const long long parsed = std::strtoll(text.c_str(), &end, 10);
@@ -88,14 +93,6 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *problem)
             optionsEnded = true;
             continue;
         }
-        if (argument == "-h" || argument == "--help") {
-            options->help = true;
-            continue;
-        }
-        if (argument == "--lint") {
-            options->lint = true;
-            continue;
-        }
         std::string value;
         bool hasValue = false;
         const std::size_t equals = argument.find('=');
@@ -103,6 +100,19 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *problem)
             value = argument.substr(equals + 1);
             argument.erase(equals);
             hasValue = true;
+        }
+        const bool flag = argument == "-h" || argument == "--help" || argument == "--lint";
+        if (flag && hasValue) {
+            *problem = argument + " takes no value";
+            return false;
+        }
+        if (argument == "-h" || argument == "--help") {
+            options->help = true;
+            continue;
+        }
+        if (argument == "--lint") {
+            options->lint = true;
+            continue;
         }
         const bool known = argument == "--format" || argument == "--offset" || argument == "--time-base" ||
                            argument == "--chunk" || argument == "-o";
@@ -180,8 +190,7 @@ public:
 
     // Runs every file; true when all went through (and --lint found nothing).
     bool all() {
-        std::string messages;
-        if (!session_.open(options_.offsetMs, &messages)) {
+        if (!session_.open(options_.offsetMs)) {
             error("the library would not open a handle");
             return false;
         }
@@ -196,6 +205,7 @@ public:
 private:
     static void warning(const std::string &line) { error(line); }
 
+    // A failed write shows in ferror(out_), checked once at the end.
     void write(const std::string &text) { std::fwrite(text.data(), 1, text.size(), out_); }
 
     bool file(const std::string &name) {
@@ -213,12 +223,7 @@ private:
         }
         if (!outcome.read) {
             error(shownName + ": the library refused the document");
-            if (options_.lint) {
-                std::string said = outcome.messages;
-                while (!said.empty() && said.back() == '\n') said.pop_back();
-                write(shownName + ": document: not converted: the library said \"" +
-                      subparse::displayText(said, true) + "\"\n");
-            }
+            if (options_.lint) write(shownName + ": document: not converted: " + subparse::refusal(outcome.messages) + "\n");
             return false;
         }
         outcome.records.name = name;
@@ -243,7 +248,43 @@ private:
 
 }  // namespace
 
+// A standard descriptor the tool was started without would be handed out
+// by the next open or dup, and output meant for one stream would reach
+// another: give each closed one /dev/null.
+void occupyClosedStandardDescriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        if (open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) < 0) return;
+    }
+}
+
+// The output file must not be one of the inputs: opening it for writing
+// would empty that input before it is read.
+const std::string *inputThatIsTheOutput(const Options &options) {
+    struct stat output;
+    if (options.outputPath.empty() || stat(options.outputPath.c_str(), &output) != 0) return nullptr;
+    for (const std::string &name : options.files) {
+        struct stat input;
+        if (name != "-" && stat(name.c_str(), &input) == 0 && input.st_dev == output.st_dev &&
+            input.st_ino == output.st_ino)
+            return &name;
+    }
+    return nullptr;
+}
+
+// Closes the output; false, after saying so, when any write to it failed.
+bool closeOutput(std::FILE *out, const std::string &shownName) {
+    const bool written = std::ferror(out) == 0;
+    const int writeErrno = errno;
+    if (std::fclose(out) != 0 || !written) {
+        error(shownName + ": cannot write: " + std::strerror(written ? errno : writeErrno));
+        return false;
+    }
+    return true;
+}
+
 int main(int argc, char **argv) {
+    occupyClosedStandardDescriptors();
     Options options;
     std::string problem;
     if (!parseOptions(argc, argv, &options, &problem)) {
@@ -252,21 +293,22 @@ int main(int argc, char **argv) {
     }
     if (options.help) {
         std::fputs(kUsage, stdout);
-        return 0;
+        return closeOutput(stdout, "standard output") ? 0 : kExitFindings;
     }
-    int result = 0;
+    if (const std::string *input = inputThatIsTheOutput(options)) {
+        error(subparse::displayText(*input, false) + ": is also the output file (-o); refusing to overwrite it");
+        return kExitUsage;
+    }
+    const std::string shownOutput =
+        options.outputPath.empty() ? std::string("standard output") : subparse::displayText(options.outputPath, false);
     const int outputFd = subparse::divertStandardOutput();
     std::FILE *out = options.outputPath.empty() ? fdopen(outputFd, "wb") : std::fopen(options.outputPath.c_str(), "wb");
     if (out == nullptr) {
-        error((options.outputPath.empty() ? std::string("standard output") : options.outputPath) +
-              ": cannot write: " + std::strerror(errno));
+        error(shownOutput + ": cannot write: " + std::strerror(errno));
         return kExitUsage;
     }
     Run run(options, out);
-    if (!run.all()) result = kExitFindings;
-    if (std::fclose(out) != 0) {
-        error("cannot write the output: " + std::string(std::strerror(errno)));
-        result = kExitFindings;
-    }
+    int result = run.all() ? 0 : kExitFindings;
+    if (!closeOutput(out, shownOutput)) result = kExitFindings;
     return result;
 }
