@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/record_fields.h"
@@ -33,6 +34,74 @@ struct FieldRow {
     FieldRow{#record, #field, #type, offsetof(record, field), sizeof(record::field), sizeof(type), \
              alignof(type), std::is_same<decltype(record::field), type>::value},
 const std::vector<FieldRow> kFields = {QEB_RECORD_FIELDS(QEB_FIELD_ROW)};
+
+// Field count. A field added where the record had padding moves no listed
+// field and no size, so the checks below would not see it; counting the
+// record's fields does. AnyField converts to every type a C header can give
+// a field: scalars, data and function pointers, structs and unions (the
+// pthread_mutex_t in SubProtocolSlot is initialised whole, so no brace
+// elision spreads initialisers into it). Record{AnyField x N} is well-formed
+// for N up to the number of fields and ill-formed beyond it. An array field
+// would take one initialiser per element; no listed record has one, and an
+// added array still raises the count.
+struct AnyField {
+    template <typename T>
+    constexpr operator T() const noexcept;  // never defined: only named in decltype
+};
+
+template <typename Record, typename Indices, typename = void>
+struct BraceInitialisable : std::false_type {};
+template <typename Record, std::size_t... Index>
+struct BraceInitialisable<Record, std::index_sequence<Index...>,
+                          std::void_t<decltype(Record{(static_cast<void>(Index), AnyField{})...})>>
+    : std::true_type {};
+
+// The largest N up to kMaxFields for which Record{AnyField x N} compiles.
+constexpr std::size_t kMaxFields = 64;
+template <typename Record, std::size_t N = kMaxFields>
+constexpr std::size_t fieldCount() {
+    if constexpr (N == 0)
+        return 0;
+    else if constexpr (BraceInitialisable<Record, std::make_index_sequence<N>>::value)
+        return N;
+    else
+        return fieldCount<Record, N - 1>();
+}
+
+template <typename Record>
+constexpr std::size_t listedFieldCount() {
+#define QEB_LISTED_FIELD(record, field, type, previous) +(std::is_same<Record, record>::value ? 1 : 0)
+    return 0 QEB_RECORD_FIELDS(QEB_LISTED_FIELD);
+#undef QEB_LISTED_FIELD
+}
+
+#define QEB_CHECK_FIELD_COUNT(record)                                                            \
+    static_assert(std::is_aggregate<record>::value, #record " is an aggregate");                 \
+    static_assert(!BraceInitialisable<record, std::make_index_sequence<kMaxFields + 1>>::value,  \
+                  #record " has more fields than fieldCount looks for");                         \
+    static_assert(fieldCount<record>() == listedFieldCount<record>(),                            \
+                  #record " has a field that record_fields.h does not list, or lacks a listed one");
+QEB_CHECK_FIELD_COUNT(SubCreateAttr)
+QEB_CHECK_FIELD_COUNT(SubNode)
+QEB_CHECK_FIELD_COUNT(SubKeyValue)
+QEB_CHECK_FIELD_COUNT(SubProtocolSlot)
+#undef QEB_CHECK_FIELD_COUNT
+
+// The counter itself on records of known counts, with the kinds of field
+// the public records hold, so a counter that always agreed with the list
+// would fail here.
+struct CountProbeOne {
+    pthread_mutex_t lock;
+};
+struct CountProbeFive {
+    int32_t a;
+    SubReadCallback callback;
+    pthread_mutex_t lock;
+    SubParseFn parse;
+    char *text;
+};
+static_assert(fieldCount<CountProbeOne>() == 1, "a lone union field counts once");
+static_assert(fieldCount<CountProbeFive>() == 5, "function pointers and unions count once each");
 
 struct RecordRow {
     const char *record;
