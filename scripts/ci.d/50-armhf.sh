@@ -34,5 +34,5 @@ ctest --test-dir build-armhf --output-on-failure -j"$(nproc)" --timeout 900
 # The record sizes of both architectures, for the log.
 for dir in build build-armhf; do
     [ -f "$dir/CTestTestfile.cmake" ] || continue
-    ctest --test-dir "$dir" -R '^RecordLayout\.PointerWidthOfTheTarget$' --verbose | grep 'record size' || true
+    ctest --test-dir "$dir" -R '^RecordLayout\.PointerWidthOfTheTarget$' --verbose --timeout 900 | grep 'record size' || true
 done
