@@ -11,7 +11,9 @@ require_packages "${QEB_BUILD_PACKAGES[@]}" valgrind
 [ -f build/CMakeCache.txt ] || scripts/build.sh
 cmake --build build -j"$(nproc)"
 
-memcheck=(valgrind -q --error-exitcode=1 --leak-check=full)
+# The suite takes about 90 s under memcheck and each replay a second; a run
+# still going after 15 minutes has hung, and timeout's status fails the step.
+memcheck=(timeout --kill-after=30 900 valgrind -q --error-exitcode=1 --leak-check=full)
 "${memcheck[@]}" build/tests/qeb_subparse_tests
 for corpus in fuzz/corpus/*/; do
     name="$(basename "$corpus")"
