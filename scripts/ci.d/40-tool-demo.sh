@@ -1,5 +1,6 @@
 # The README's main-job command shows the example's cues, byte for byte.
 set -euo pipefail
+cd "$(dirname "$0")/../.."
 expected=tools/tests/expected/clock-times.table
 if ! scripts/demo.sh 2>/dev/null | cmp -s - "$expected"; then
     echo "scripts/demo.sh does not print $expected" >&2

@@ -1,6 +1,7 @@
 # The benchmark builds with the rest and runs once at the smallest size: a
 # smoke run that proves it works, with no timing assertion.
 set -euo pipefail
+cd "$(dirname "$0")/../.."
 bench=build/bench/qeb_subparse_bench
 [ -x "$bench" ] || { echo "benchmark not built: $bench" >&2; exit 1; }
 out=$("$bench" --benchmark_filter='cues:100(/|$)' --benchmark_min_time=0)
