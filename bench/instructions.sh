@@ -2,7 +2,10 @@
 # Instructions per operation, counted by valgrind --tool=callgrind, which
 # gives the same count on a busy machine as on an idle one. Collects only
 # inside the benchmark's measured* functions (a warm-up run comes first), so
-# the counts are those of one bare TinyXML parse and one read cycle.
+# the counts are those of one bare TinyXML parse (of the text, and of the
+# text with its line-break tags rewritten as the read cycle parses it) and
+# one read cycle. callgrind counts each byte a `rep movsb` moves as one
+# instruction, so memcpy's count is about its byte count: for scale only.
 # Usage: bench/instructions.sh [DOCUMENT...]   (default: all the benchmark's)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,15 +25,14 @@ instructions() {
     awk -v repeat="$repeat" '/^summary:/ { printf "%.0f\n", $2 / repeat }' "$work/out"
 }
 
-printf '%-12s %15s %15s %15s %10s\n' document memcpy tinyxml read_cycle ratio
+printf '%-12s %15s %15s %17s %15s %10s %12s\n' document memcpy tinyxml tinyxml_rewritten read_cycle ratio vs_rewritten
 for document in "${documents[@]}"; do
     copy=$(instructions memcpy "$document")
     bare=$(instructions tinyxml "$document")
+    rewritten=$(instructions tinyxml_rewritten "$document")
     cycle=$(instructions read_cycle "$document")
-    awk -v d="$document" -v m="$copy" -v b="$bare" -v c="$cycle" \
-        'BEGIN { printf "%-12s %15.0f %15.0f %15.0f %10.3f\n", d, m, b, c, c / b }'
+    awk -v d="$document" -v m="$copy" -v b="$bare" -v r="$rewritten" -v c="$cycle" \
+        'BEGIN { printf "%-12s %15.0f %15.0f %17.0f %15.0f %10.3f %12.3f\n", d, m, b, r, c, c / b, c / r }'
 done
-copy=$(instructions memcpy br)
 send=$(instructions send_data br)
-awk -v m="$copy" -v s="$send" \
-    'BEGIN { printf "send_data of 1 MiB with 10000 <br/>: %.0f instructions, memcpy of 1 MiB: %.0f, ratio %.2f\n", s, m, s / m }'
+printf 'send_data of 1 MiB with 10000 <br/>: %s instructions\n' "$send"

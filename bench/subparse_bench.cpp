@@ -1,9 +1,11 @@
-// The cost of a read cycle against its floor. Per document, side by side:
-// memcpy of its bytes, a bare TinyXML parse and delete of the same text, and
-// the full read cycle through the public interface (SendData of the whole
-// document, then ReadSubNodes, on one handle). The read cycle's counter
-// vs_tinyxml is its time over that of a bare parse timed in the same loop,
-// iteration by iteration, so both see the same machine.
+// The cost of a read cycle against the XML parse. Per document, side by
+// side: memcpy of its bytes, a bare TinyXML parse and delete of the same
+// text, and the full read cycle through the public interface (SendData of the
+// whole document, then ReadSubNodes, on one handle). The read cycle's counter
+// vs_tinyxml is its total time over that of bare parses timed in the same
+// loop, so both see the same machine. tinyxml_rewritten parses the text as
+// SendData leaves it (line-break tags rewritten), which is what the read
+// cycle itself hands TinyXML.
 //
 // `--once OPERATION DOCUMENT REPEAT` runs one operation REPEAT times after a
 // warm-up instead of the benchmarks, for callgrind and massif (bench/README.md);
@@ -101,17 +103,24 @@ bool bareParse(const std::string &text) {
     return !document.Error();
 }
 
+bool sendPiece(const Handle &handle, std::vector<char> &piece) {
+    const bool sent = SUB_Parse_SendData(handle.id(), piece.data(), static_cast<uint32_t>(piece.size())) == 0;
+    SUB_Parse_Reset(handle.id());
+    return sent;
+}
+
+// The text as SendData leaves it: what the read cycle parses.
+std::string rewrittenText(const Handle &handle, const std::string &text) {
+    std::vector<char> piece(text.begin(), text.end());
+    sendPiece(handle, piece);
+    return std::string(piece.begin(), piece.end());
+}
+
 bool readCycle(const Handle &handle, std::vector<char> &piece, ReadCounts *counts) {
     SubNode *nodes = nullptr;
     SubKeyValue *pairs = nullptr;
     if (SUB_Parse_SendData(handle.id(), piece.data(), static_cast<uint32_t>(piece.size())) != 0) return false;
     return SUB_Parse_ReadSubNodes(handle.id(), 0, &nodes, &counts->cues, &pairs, &counts->pairs) == 0;
-}
-
-bool sendPiece(const Handle &handle, std::vector<char> &piece) {
-    const bool sent = SUB_Parse_SendData(handle.id(), piece.data(), static_cast<uint32_t>(piece.size())) == 0;
-    SUB_Parse_Reset(handle.id());
-    return sent;
 }
 
 // The measured calls, kept out of line so that callgrind can collect exactly
@@ -149,11 +158,16 @@ void benchMemcpy(benchmark::State &state, const std::string &name) {
     setSizeCounters(state, document);
 }
 
-void benchBareParse(benchmark::State &state, const std::string &name) {
+void benchBareParse(benchmark::State &state, const std::string &name, bool rewritten) {
     const Document &document = cachedDocument(name);
+    std::string text = document.text;
+    if (rewritten) {
+        Handle handle;
+        text = rewrittenText(handle, document.text);
+    }
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        const bool parsed = measuredBareParse(document.text);
+        const bool parsed = measuredBareParse(text);
         state.SetIterationTime(secondsSince(start));
         if (!parsed) {
             state.SkipWithError("TinyXML refused the document");
@@ -192,9 +206,10 @@ void benchReadCycle(benchmark::State &state, const std::string &name) {
     }
     setSizeCounters(state, document);
     if (bareSeconds > 0) state.counters["vs_tinyxml"] = readSeconds / bareSeconds;
-    state.counters["ns_per_cue"] = benchmark::Counter(
-        static_cast<double>(document.expectedCues), benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    if (state.iterations() > 0 && document.expectedCues > 0) {
+        state.counters["ns_per_cue"] =
+            readSeconds * 1e9 / (static_cast<double>(state.iterations()) * document.expectedCues);
+    }
 }
 
 constexpr std::size_t kLineBreakPieceBytes = 1u << 20;
@@ -211,6 +226,11 @@ const std::string &linePiece() {
 void benchSendData(benchmark::State &state) {
     const std::string &text = linePiece();
     Handle handle;
+    if (!handle.ok()) {
+        state.SkipWithError("no handle");
+        return;
+    }
+    StdoutToDevNull quiet;
     std::vector<char> piece(text.size());
     std::vector<char> destination(text.size());
     double sendSeconds = 0;
@@ -240,7 +260,10 @@ void registerBenchmarks() {
     for (const char *name : kDocuments) {
         const std::string document = name;
         benchmark::RegisterBenchmark(("memcpy/" + document).c_str(), benchMemcpy, document);
-        benchmark::RegisterBenchmark(("tinyxml/" + document).c_str(), benchBareParse, document)->UseManualTime();
+        benchmark::RegisterBenchmark(("tinyxml/" + document).c_str(), benchBareParse, document, false)
+            ->UseManualTime();
+        benchmark::RegisterBenchmark(("tinyxml_rewritten/" + document).c_str(), benchBareParse, document, true)
+            ->UseManualTime();
         benchmark::RegisterBenchmark(("read_cycle/" + document).c_str(), benchReadCycle, document)->UseManualTime();
     }
     benchmark::RegisterBenchmark("send_data/1MiB_10000_br", benchSendData)->UseManualTime();
@@ -271,6 +294,7 @@ int runOnce(const std::string &operation, const std::string &name, int repeat) {
     std::vector<char> piece(text.size());
     Handle handle;
     if (!handle.ok()) return 1;
+    const std::string rewritten = operation == "tinyxml_rewritten" ? rewrittenText(handle, text) : std::string();
     StdoutToDevNull quiet;
     bool ok = true;
     for (int run = 0; run <= repeat && ok; ++run) {
@@ -281,6 +305,8 @@ int runOnce(const std::string &operation, const std::string &name, int repeat) {
             measured ? measuredMemcpy(piece.data(), text) : copyText(piece.data(), text);
         } else if (operation == "tinyxml") {
             ok = measured ? measuredBareParse(text) : bareParse(text);
+        } else if (operation == "tinyxml_rewritten") {
+            ok = measured ? measuredBareParse(rewritten) : bareParse(rewritten);
         } else if (operation == "read_cycle") {
             ok = measured ? measuredReadCycle(handle, piece, &counts) : readCycle(handle, piece, &counts);
         } else if (sendData) {
@@ -310,7 +336,9 @@ int runOnce(const std::string &operation, const std::string &name, int repeat) {
 int main(int argc, char **argv) {
     if (argc >= 2 && std::strcmp(argv[1], "--once") == 0) {
         if (argc != 5) {
-            std::fprintf(stderr, "usage: %s --once memcpy|tinyxml|read_cycle|send_data DOCUMENT REPEAT\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s --once memcpy|tinyxml|tinyxml_rewritten|read_cycle|send_data DOCUMENT REPEAT\n",
+                         argv[0]);
             return 2;
         }
         return qeb_bench::runOnce(argv[2], argv[3], std::atoi(argv[4]));
