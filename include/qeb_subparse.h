@@ -174,8 +174,10 @@ QEB_SUBPARSE_API int32_t SUB_Parse_SendData(uint32_t handle, void *data, uint32_
  * Converts the input held for the handle as one document and consumes it,
  * whatever the outcome. On success writes the handle's cue and pair arrays
  * and their counts to the outputs; the arrays stay owned by the handle and
- * are valid until the next read cycle or SUB_Parse_Destroy on it. On failure
- * writes 0 to both counts and leaves the array outputs alone.
+ * are valid until the next read cycle or SUB_Parse_Destroy on it. When the
+ * conversion fails, writes 0 to both counts and leaves the array outputs
+ * alone; when the call is refused before converting (a bad argument, a handle
+ * not in use, nothing sent), all four outputs are left as they were.
  * timeBaseMs is added to the start of every cue.
  */
 QEB_SUBPARSE_API int32_t SUB_Parse_ReadSubNodes(uint32_t handle, int64_t timeBaseMs,

@@ -58,6 +58,8 @@ TEST(JsonString, EscapesWhatJsonRequiresAndKeepsUtf8) {
         {"caf\xe9", "\"caf\\u00e9\""},
         {"\xc3", "\"\\u00c3\""},
         {"\xc0\xaf", "\"\\u00c0\\u00af\""},              // overlong
+        {"\xe0\x80\xaf", "\"\\u00e0\\u0080\\u00af\""},    // overlong in three bytes
+        {"\xe0\xa0\x80", "\"\xe0\xa0\x80\""},               // U+0800, the first three-byte one
         {"\xed\xa0\x80", "\"\\u00ed\\u00a0\\u0080\""},    // a UTF-16 surrogate
         {"\xf4\x90\x80\x80", "\"\\u00f4\\u0090\\u0080\\u0080\""},  // beyond U+10FFFF
         {"\xe2\x82", "\"\\u00e2\\u0082\""},              // cut short
@@ -98,6 +100,7 @@ TEST(CueText, DropsBlankLinesAndEscapesMarkupForWebVtt) {
         {"one\ntwo", "one\ntwo\n", "one\ntwo\n"},
         {"one\r\ntwo\r\n", "one\ntwo\n", "one\ntwo\n"},
         {"one\n\n  \ntwo", "one\ntwo\n", "one\ntwo\n"},
+        {"one\n\t\f\v\ntwo", "one\ntwo\n", "one\ntwo\n"},
         {"\n\n", "", ""},
         {"<i>a</i> & b", "<i>a</i> & b\n", "&lt;i&gt;a&lt;/i&gt; &amp; b\n"},
         {"a --> b", "a --> b\n", "a --&gt; b\n"},
@@ -232,6 +235,27 @@ TEST(OutputWriter, TableShowsEachCueWithItsPairsThenTheRest) {
               "                                                  k=\"v\\\"\"\n"
               "\n");
     EXPECT_TRUE(warnings.empty());
+}
+
+// Starts near the ends of the 64-bit range (a large time base) and negative
+// durations: the end stops at the range's edge instead of overflowing.
+TEST(OutputWriter, CueEndsStopAtTheLimitsOf64Bits) {
+    Document extremes;
+    extremes.name = "x";
+    extremes.cues.push_back({std::numeric_limits<int64_t>::max() - 100, 1000, 2, 2, "a", 1});
+    extremes.cues.push_back({std::numeric_limits<int64_t>::min() + 100, -1000, 2, 2, "b", 2});
+    std::vector<std::string> warnings;
+    EXPECT_EQ(written(Format::Table, {extremes}, &warnings),
+              "== 2 cues, 0 pairs: x\n"
+              "start         end           duration  element  text\n"
+              "2562047788015:12:55.707 2562047788015:12:55.807    1.000        1  a\n"
+              "-2562047788015:12:55.708 -2562047788015:12:55.808   -1.000        2  b\n"
+              "\n");
+    EXPECT_EQ(written(Format::Srt, {extremes}, &warnings),
+              "1\n2562047788015:12:55,707 --> 2562047788015:12:55,807\na\n\n"
+              "2\n00:00:00,000 --> 00:00:00,000\nb\n\n");
+    EXPECT_EQ(warnings, std::vector<std::string>{"x: cue 2 (element 2) starts at -9223372036854775708 ms: written as "
+                                                 "starting at 0"});
 }
 
 }  // namespace
