@@ -97,6 +97,25 @@ INSTANTIATE_TEST_SUITE_P(
         // it, over quotes and markup alike.
         NestingCase{"CharacterReferenceHidesAQuote", "<r t=\"&#x\"x41;\">" + nested(kOver) + "</r>", false},
         NestingCase{"CharacterReferenceHidesEndTags", repeated("<a>&#</a>#1;", kOver), false},
+        // The declaration's encoding as TinyXML reads it: an unquoted value as
+        // it stands, a reference read back from its ';', a reference to 0
+        // ending the name, and byte order marks as white space once UTF-8 is
+        // settled.
+        NestingCase{"UnquotedEncodingIsNotDecoded",
+                    "<?xml version=\"1.0\" encoding=&#85;TF-8?><r>" + nested(kOver, "\xf0<a>", "</a>") + "</r>",
+                    false},
+        NestingCase{"ReferenceReadBackFromItsSemicolon",
+                    "<?xml version=\"1.0\" encoding=\"&#1#85;TF-8\"?><r>" + repeated("\xf0<a>", kOver) + "</r>",
+                    true},
+        NestingCase{"ReferenceToZeroEndsTheEncodingName",
+                    "<?xml version=\"1.0\" encoding=\"&#0;ISO-8859-1\"?><r>" + repeated("\xf0<a>", kOver) + "</r>",
+                    true},
+        NestingCase{"UnknownEntityLeavesTheEncodingEmpty",
+                    "<?xml version=\"1.0\" encoding=\"&\"?><r>" + repeated("\xf0<a>", kOver) + "</r>", true},
+        NestingCase{"ByteOrderMarkBeforeADeclarationAttribute",
+                    "\xef\xbb\xbf<?xml\xef\xbb\xbfversion='>'?>" + nested(kOver), false},
+        NestingCase{"ByteOrderMarkAfterADeclarationEqualsSign",
+                    "\xef\xbb\xbf<?xml version=\xef\xbf\xbf'>'?>" + nested(kOver), false},
         NestingCase{"Empty", "", true}),
     [](const ::testing::TestParamInfo<NestingCase> &info) { return std::string(info.param.name); });
 
@@ -140,6 +159,9 @@ TEST_F(DeepNestingTest, HundredThousandLevelsAreRefused) {
         {"behind a quote a character reference hides", "<r t=\"&#x\"x41;\">" + nested(depth) + "</r>"},
         {"end tags a lead byte swallows", kNoEncoding + repeated("<a>\xf0</a>", depth)},
         {"end tags a character reference hides", repeated("<a>&#</a>#1;", depth)},
+        {"tags behind lead bytes, unquoted encoding",
+         "<?xml version=\"1.0\" encoding=&#85;TF-8?><r>" + repeated("\xf0<a>", depth)},
+        {"a byte order mark in the declaration", "\xef\xbb\xbf<?xml\xef\xbb\xbfversion='>'?>" + nested(depth)},
     };
     for (const auto &d : documents) {
         SCOPED_TRACE(d.name);

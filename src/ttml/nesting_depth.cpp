@@ -10,6 +10,7 @@
 #include <strings.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -44,11 +45,6 @@ bool isByteOrderMark(const char *p) {
 }
 
 bool startsWith(const char *p, const char *prefix) { return std::strncmp(p, prefix, std::strlen(prefix)) == 0; }
-
-const char *skipSpace(const char *p) {
-    while (isTinyXmlSpace(*p)) ++p;
-    return p;
-}
 
 // Past the first occurrence of terminator, or null at the end of the text.
 const char *pastTerminator(const char *p, const char *terminator) {
@@ -194,10 +190,37 @@ const char *pastEntity(const char *p) {
     return pastNamedEntity(p);
 }
 
-// The value TinyXML gives a declaration attribute, as far as deciding the
-// encoding needs it: the five entities and character references decoded
-// (one byte each, as before any encoding is settled), at most `capacity`
-// bytes kept.
+// A digit of a character reference, as TinyXML reads it.
+uint32_t digitValue(char c) {
+    if (isDigit(c)) return static_cast<uint32_t>(c - '0');
+    return static_cast<uint32_t>((c | 0x20) - 'a' + 10);
+}
+
+// The byte TinyXML makes of the character reference at p, read back from
+// its ';' to the nearest 'x' or '#' (one byte, as before any encoding is
+// settled), and where it ends. Called on references pastEntity passes; any
+// other ends the value with a 0.
+char referencedByte(const char *p, const char **next) {
+    const bool hex = p[2] == 'x';
+    const char *semicolon = std::strchr(p + (hex ? 3 : 2), ';');
+    if (semicolon == nullptr) {
+        *next = p + std::strlen(p);
+        return '\0';
+    }
+    uint32_t code = 0;
+    uint32_t weight = 1;
+    for (const char *q = semicolon - 1; *q != (hex ? 'x' : '#'); --q) {
+        code += weight * digitValue(*q);
+        weight *= hex ? 16 : 10;
+    }
+    *next = semicolon + 1;
+    return static_cast<char>(code);
+}
+
+// The value TinyXML gives a quoted declaration attribute, as far as deciding
+// the encoding needs it: the five entities and character references decoded,
+// any other '&' dropped (TinyXML appends nothing for it), read as a C string
+// (a reference to 0 ends it), at most `capacity` bytes kept.
 std::size_t decodedPrefix(const char *value, const char *end, char *out, std::size_t capacity) {
     static const struct {
         const char *text;
@@ -207,30 +230,27 @@ std::size_t decodedPrefix(const char *value, const char *end, char *out, std::si
     const char *p = value;
     while (p < end && kept < capacity) {
         char byte = *p;
-        std::size_t consumed = 1;
-        if (*p == '&' && p[1] == '#') {
-            const bool hex = p[2] == 'x';
-            unsigned long code = 0;
-            const char *digit = p + (hex ? 3 : 2);
-            for (; digit < end && *digit != ';'; ++digit) {
-                const unsigned long value = std::isdigit(static_cast<unsigned char>(*digit)) != 0
-                                                ? static_cast<unsigned long>(*digit - '0')
-                                                : static_cast<unsigned long>((*digit | 0x20) - 'a' + 10);
-                code = code * (hex ? 16 : 10) + value;
-            }
-            byte = static_cast<char>(code);
-            consumed = static_cast<std::size_t>(digit - p) + 1;
+        const char *next = p + 1;
+        if (*p == '&' && p[1] == '#' && p[2] != '\0') {
+            byte = referencedByte(p, &next);
         } else if (*p == '&') {
+            bool named = false;
             for (const auto &entity : kEntities) {
                 if (startsWith(p, entity.text)) {
                     byte = entity.byte;
-                    consumed = std::strlen(entity.text);
+                    next = p + std::strlen(entity.text);
+                    named = true;
                     break;
                 }
             }
+            if (!named) {
+                p = next;
+                continue;
+            }
         }
+        if (byte == '\0') break;
         out[kept++] = byte;
-        p += consumed;
+        p = next;
     }
     return kept;
 }
@@ -303,6 +323,20 @@ private:
         }
     }
 
+    // White space inside a declaration; once TinyXML reads UTF-8, byte order
+    // marks count as white space there too.
+    const char *skipDeclarationSpace(const char *p) const {
+        for (;;) {
+            if (utf8_ && isByteOrderMark(p)) {
+                p += 3;
+            } else if (isTinyXmlSpace(*p)) {
+                ++p;
+            } else {
+                return p;
+            }
+        }
+    }
+
     const char *pastStartTag(const char *p, bool *selfClosing) const;
     const char *pastDeclarationAttribute(const char *p, bool isEncoding);
     const char *pastDeclaration(const char *p);
@@ -339,30 +373,34 @@ const char *NestingScan::pastStartTag(const char *p, bool *selfClosing) const {
 }
 
 // An attribute of the XML declaration, read as TinyXML reads it: name, '=',
-// then a quoted value or one ending at white space, '/' or '>'.
+// then a quoted value (entities decoded) or one ending at white space, '/'
+// or '>' (taken as it stands).
 const char *NestingScan::pastDeclarationAttribute(const char *p, bool isEncoding) {
+    // Read only by a declaration that settles the encoding, so while TinyXML
+    // still takes one byte a character, as decodedPrefix does.
+    isEncoding = isEncoding && depth_ == 0 && !settled_;
     while (continuesName(*p)) ++p;
-    p = skipSpace(p);
+    p = skipDeclarationSpace(p);
     if (*p != '=') return nullptr;
-    p = skipSpace(p + 1);
+    p = skipDeclarationSpace(p + 1);
     const char *value = p;
-    const char *end = nullptr;
     if (*p == '"' || *p == '\'') {
         ++value;
-        end = findClosingQuote(value, *p);
+        const char *end = findClosingQuote(value, *p);
         if (end == nullptr) return nullptr;
+        if (isEncoding) encodingLength_ = decodedPrefix(value, end, encoding_, sizeof encoding_);
         p = end + 1;
     } else {
         while (*p != '\0' && !isTinyXmlSpace(*p) && *p != '/' && *p != '>') {
             if (*p == '"' || *p == '\'') return nullptr;
             ++p;
         }
-        end = p;
+        if (isEncoding) {
+            encodingLength_ = std::min<std::size_t>(static_cast<std::size_t>(p - value), sizeof encoding_);
+            std::memcpy(encoding_, value, encodingLength_);
+        }
     }
-    if (isEncoding) {
-        encodingSeen_ = true;
-        encodingLength_ = decodedPrefix(value, end, encoding_, sizeof encoding_);
-    }
+    if (isEncoding) encodingSeen_ = true;
     return p;
 }
 
@@ -381,7 +419,7 @@ const char *NestingScan::pastDeclaration(const char *p) {
             closed = true;
             continue;
         }
-        p = skipSpace(p);
+        p = skipDeclarationSpace(p);
         const bool isEncoding = strncasecmp(p, "encoding", 8) == 0;
         if (isEncoding || strncasecmp(p, "version", 7) == 0 || strncasecmp(p, "standalone", 10) == 0) {
             p = pastDeclarationAttribute(p, isEncoding);
