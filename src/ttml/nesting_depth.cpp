@@ -309,23 +309,9 @@ private:
         return quote == '"' ? findCharacter<'"'>(p) : findCharacter<'\''>(p);
     }
 
-    // Between top-level nodes TinyXML takes white space (and in UTF-8 the
-    // byte order marks) and nodes only: any other byte ends its parse.
-    const char *nextTopLevelNode(const char *p) const {
-        for (;;) {
-            if (utf8_ && isByteOrderMark(p)) {
-                p += 3;
-            } else if (isTinyXmlSpace(*p)) {
-                ++p;
-            } else {
-                return *p == '<' ? p : nullptr;
-            }
-        }
-    }
-
-    // White space inside a declaration; once TinyXML reads UTF-8, byte order
-    // marks count as white space there too.
-    const char *skipDeclarationSpace(const char *p) const {
+    // White space as TinyXML skips it between nodes and inside a
+    // declaration: once it reads UTF-8, byte order marks count as white space.
+    const char *skipWhiteSpace(const char *p) const {
         for (;;) {
             if (utf8_ && isByteOrderMark(p)) {
                 p += 3;
@@ -335,6 +321,13 @@ private:
                 return p;
             }
         }
+    }
+
+    // Between top-level nodes TinyXML takes white space and nodes only: any
+    // other byte ends its parse.
+    const char *nextTopLevelNode(const char *p) const {
+        p = skipWhiteSpace(p);
+        return *p == '<' ? p : nullptr;
     }
 
     const char *pastStartTag(const char *p, bool *selfClosing) const;
@@ -380,9 +373,9 @@ const char *NestingScan::pastDeclarationAttribute(const char *p, bool isEncoding
     // still takes one byte a character, as decodedPrefix does.
     isEncoding = isEncoding && depth_ == 0 && !settled_;
     while (continuesName(*p)) ++p;
-    p = skipDeclarationSpace(p);
+    p = skipWhiteSpace(p);
     if (*p != '=') return nullptr;
-    p = skipDeclarationSpace(p + 1);
+    p = skipWhiteSpace(p + 1);
     const char *value = p;
     if (*p == '"' || *p == '\'') {
         ++value;
@@ -419,7 +412,7 @@ const char *NestingScan::pastDeclaration(const char *p) {
             closed = true;
             continue;
         }
-        p = skipDeclarationSpace(p);
+        p = skipWhiteSpace(p);
         const bool isEncoding = strncasecmp(p, "encoding", 8) == 0;
         if (isEncoding || strncasecmp(p, "version", 7) == 0 || strncasecmp(p, "standalone", 10) == 0) {
             p = pastDeclarationAttribute(p, isEncoding);
