@@ -1,8 +1,9 @@
 // Property: the nesting guard never counts shallower than TinyXML nests,
 // which is what keeps TinyXML's recursion off the end of the stack: for any
-// text TinyXML parses without error, a tree deeper than the bound means the
-// guard refused it; and the count is exact, in every encoding TinyXML may
-// settle on: the guard accepts exactly the trees no deeper than the bound.
+// text, a tree deeper than the bound (as far as TinyXML got) means the guard
+// refused it; and, for text TinyXML parses without error, the count is
+// exact, in every encoding TinyXML may settle on: the guard accepts exactly
+// the trees no deeper than the bound.
 // Small bounds (1 to 16, from the first byte) let short inputs reach past
 // them.
 #include <tinyxml.h>
@@ -30,9 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     const bool within = qeb::nestingWithin(text.c_str(), bound);
     TiXmlDocument document;
     document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
-    if (document.Error()) return 0;
+    // TinyXML links every node it began, also when it then fails, so even a
+    // refused document's tree shows how deep its parse went.
     const bool treeWithin = qeb_test::treeDepth(document) <= bound;
     QEB_FUZZ_CHECK(treeWithin || !within);
+    if (document.Error()) return 0;
     QEB_FUZZ_CHECK(within == treeWithin);
     return 0;
 }

@@ -81,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         NestingCase{"StrayEndTagsDoNotGoBelowZero", repeated("</a>", 10) + nested(kOver), false},
         NestingCase{"LessThanBeforeDigitIsNoElement", "<r>" + repeated("<1>", kOver) + "</r>", true},
         NestingCase{"HighBytesStartNames", nested(kOver, "<\xc3\xa9>", "</\xc3\xa9>"), false},
+        NestingCase{"StartTagNeverEndedPastTheBound", repeated("<a>", kMaxElementDepth) + "<b t='x", false},
         NestingCase{"UnterminatedQuoteStopsTheCount", "<r t=\"" + repeated("<a>", kOver), true},
         NestingCase{"EmptyElementOneBelowTheBound", repeated("<a>", kMaxElementDepth) + "<e/>", false},
         NestingCase{"EmptyElementAtTheBound", repeated("<a>", kMaxElementDepth - 1) + "<e/>", true},

@@ -444,8 +444,10 @@ bool NestingScan::within(std::size_t bound) {
         if (startsElementName(p[1])) {
             bool selfClosing = false;
             p = pastStartTag(p + 1, &selfClosing);
-            // An empty element still sits one level below its parent.
-            if (p != nullptr && depth_ + 1 > bound) return false;
+            // An empty element still sits one level below its parent, and so
+            // does one whose start tag never ends: TinyXML recurses into it
+            // before it fails.
+            if (depth_ + 1 > bound) return false;
             if (!selfClosing) ++depth_;
         } else if (p[1] == '/') {
             if (depth_ > 0) --depth_;
