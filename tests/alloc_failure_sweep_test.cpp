@@ -95,12 +95,25 @@ Conversion withoutCueAtFirstDifference(const Conversion &expected, const Convers
     return reduced;
 }
 
-// When storing a pair of a text-bearing element failed: that element's
-// remaining pairs and its cue are missing, nothing else.
-Conversion withoutElementTailAtFirstDifference(const Conversion &expected, const Conversion &actual) {
-    Conversion reduced = expected;
+// The index of the first expected pair the actual results do not match.
+std::size_t firstDifferingPair(const Conversion &expected, const Conversion &actual) {
     std::size_t j = 0;
     while (j < actual.pairs.size() && j < expected.pairs.size() && actual.pairs[j] == expected.pairs[j]) ++j;
+    return j;
+}
+
+bool hasCueOf(const Conversion &conversion, int32_t element) {
+    for (const Cue &cue : conversion.cues) {
+        if (cue.elementIndex == element) return true;
+    }
+    return false;
+}
+
+// When storing a pair failed: that element's remaining pairs and its cue,
+// if it has one, are missing, nothing else.
+Conversion withoutElementTailAtFirstDifference(const Conversion &expected, const Conversion &actual) {
+    Conversion reduced = expected;
+    const std::size_t j = firstDifferingPair(expected, actual);
     if (j >= reduced.pairs.size()) return reduced;
     const int32_t element = reduced.pairs[j].elementIndex;
     auto tailEnd = reduced.pairs.begin() + static_cast<std::ptrdiff_t>(j);
@@ -140,12 +153,20 @@ void expectReportedFailure(const Step &step, const Outcome &outcome) {
             EXPECT_TRUE(known) << "printed: " << escaped(outcome.printed);
         } else if (outcome.printed == "alloc failed!save sub node failed!\n") {
             expectSameConversion(outcome.results, withoutCueAtFirstDifference(*step.expected, outcome.results));
-        } else if (outcome.printed == "alloc failed!save key vp error!\n" ||
-                   outcome.printed == "alloc failed!save key vp error!") {  // with text, without
+        } else {
+            const std::size_t j = firstDifferingPair(*step.expected, outcome.results);
+            if (j >= step.expected->pairs.size()) {
+                ADD_FAILURE() << "read cycle succeeded after a failed allocation, printed: " << escaped(outcome.printed);
+                return;
+            }
+            // Pair j failed to store. Its message ends a line only for an
+            // element with text, which in these documents is a cue's element.
+            const int32_t element = step.expected->pairs[j].elementIndex;
+            EXPECT_EQ(outcome.printed, hasCueOf(*step.expected, element) ? "alloc failed!save key vp error!\n"
+                                                                          : "alloc failed!save key vp error!")
+                << "element " << element;
             expectSameConversion(outcome.results,
                                  withoutElementTailAtFirstDifference(*step.expected, outcome.results));
-        } else {
-            ADD_FAILURE() << "read cycle succeeded after a failed allocation, printed: " << escaped(outcome.printed);
         }
         return;
     case Op::Reset:
