@@ -202,7 +202,7 @@ protected:
 TEST_F(AllocationFailureSweep, EveryAllocationOfAWorkflowFailsCleanly) {
     const GeneratedDocument small = timedParagraphs({3, 0, 0, true});
     const GeneratedDocument outgrowing = timedParagraphs({40, 400});     // beyond the 16384 initial bytes
-    const GeneratedDocument manyEntries = timedParagraphs({260, 0, 8});  // 260 cues, 522 pairs
+    const GeneratedDocument manyEntries = timedParagraphs({260, 0, 8});  // 260 cues, 523 pairs
     const GeneratedDocument longTexts = timedParagraphs({2, 20000, 20000});
     ASSERT_GT(outgrowing.text.size(), 16384u);
 
@@ -256,7 +256,7 @@ TEST_F(AllocationFailureSweep, EveryAllocationOfAWorkflowFailsCleanly) {
     const uint64_t pointsFailed = failAt - 1;
     std::printf("allocation points failed: %llu\n", static_cast<unsigned long long>(pointsFailed));
     // The workflow allocates at least every buffer it is built to grow.
-    EXPECT_GT(pointsFailed, 260u + 522u);
+    EXPECT_GT(pointsFailed, 260u + 523u);
     // Every kind of allocation the workflow makes was failed at least once.
     for (const std::string &message :
          {std::string("malloc buffer failed!\n"), std::string("remalloc size:%d failed!\n"), std::string("realloc buffer failed!") + kParseFailed,
