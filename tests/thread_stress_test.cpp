@@ -166,31 +166,45 @@ TEST_F(ThreadStressTest, QuickQuitRequestDoesNotWaitForTheSlotsLock) {
     EXPECT_EQ(__atomic_load_n(&slot.quitRequested, __ATOMIC_ACQUIRE), 1u);
 }
 
-// The request raised while a large document converts on the same handle:
-// both calls succeed and the conversion finishes with its full result.
+// Steps of the handshake between a read cycle's parse function and the
+// thread that raises the quit request while it runs.
+std::atomic<int> conversionStep{0};
+enum : int { kIdle, kParsing, kChecked };
+
+// TTML_Parse, entered only after the other thread has checked the slot's
+// lock and raised its request, so the request falls inside the conversion.
+int32_t parseAfterTheChecks(SubProtocolSlot *slot, SubReadCallback readCallback, int64_t timeBaseMs) {
+    conversionStep = kParsing;
+    while (conversionStep != kChecked) std::this_thread::yield();
+    return TTML_Parse(slot, readCallback, timeBaseMs);
+}
+
+// The request raised while a read cycle converts a large document on the
+// same handle: the cycle holds the slot's lock once in its parse function,
+// both calls succeed, and the conversion, run with the flag raised,
+// finishes with its full result.
 TEST_F(ThreadStressTest, QuickQuitRequestDuringALargeConversion) {
     const uint32_t handle = openHandle();
+    SubProtocolSlot &slot = subProtocol[handle];
+    slot.parseFn = &parseAfterTheChecks;
+    conversionStep = kIdle;
     const GeneratedDocument large = timedParagraphs({20000});
-    std::atomic<bool> converting{false};
     std::atomic<bool> converted{false};
     StdoutCapture capture;
     std::thread converter([&] {
-        converting = true;
         sendAndCheck(handle, large, large.text.size());
         converted = true;
     });
-    while (!converting) std::this_thread::yield();
-    // Wait until the converter holds the lock, unless it is already done.
-    while (!converted) {
-        const int locked = pthread_mutex_trylock(&subProtocol[handle].lock);
-        if (locked == EBUSY) break;
-        if (locked == 0) pthread_mutex_unlock(&subProtocol[handle].lock);
-        std::this_thread::yield();
-    }
+    while (conversionStep != kParsing && !converted) std::this_thread::yield();
+    EXPECT_EQ(conversionStep.load(), kParsing) << "the read cycle never reached its parse function";
+    const int locked = pthread_mutex_trylock(&slot.lock);
+    if (locked == 0) pthread_mutex_unlock(&slot.lock);
+    EXPECT_EQ(locked, EBUSY) << "the conversion runs without the slot's lock";
     EXPECT_EQ(SUB_Parse_QuickQuitRequest(handle), 0);
+    conversionStep = kChecked;
     converter.join();
     EXPECT_EQ(capture.finish(), "");
-    EXPECT_EQ(__atomic_load_n(&subProtocol[handle].quitRequested, __ATOMIC_ACQUIRE), 1u);
+    EXPECT_EQ(__atomic_load_n(&slot.quitRequested, __ATOMIC_ACQUIRE), 1u);
 }
 
 // Calls on one handle from two threads: one sends a whole document and
