@@ -95,12 +95,25 @@ Conversion withoutCueAtFirstDifference(const Conversion &expected, const Convers
     return reduced;
 }
 
-// When storing a pair of a text-bearing element failed: that element's
-// remaining pairs and its cue are missing, nothing else.
-Conversion withoutElementTailAtFirstDifference(const Conversion &expected, const Conversion &actual) {
-    Conversion reduced = expected;
+// The index of the first expected pair the actual results do not match.
+std::size_t firstDifferingPair(const Conversion &expected, const Conversion &actual) {
     std::size_t j = 0;
     while (j < actual.pairs.size() && j < expected.pairs.size() && actual.pairs[j] == expected.pairs[j]) ++j;
+    return j;
+}
+
+bool hasCueOf(const Conversion &conversion, int32_t element) {
+    for (const Cue &cue : conversion.cues) {
+        if (cue.elementIndex == element) return true;
+    }
+    return false;
+}
+
+// When storing a pair failed: that element's remaining pairs and its cue,
+// if it has one, are missing, nothing else.
+Conversion withoutElementTailAtFirstDifference(const Conversion &expected, const Conversion &actual) {
+    Conversion reduced = expected;
+    const std::size_t j = firstDifferingPair(expected, actual);
     if (j >= reduced.pairs.size()) return reduced;
     const int32_t element = reduced.pairs[j].elementIndex;
     auto tailEnd = reduced.pairs.begin() + static_cast<std::ptrdiff_t>(j);
@@ -140,12 +153,20 @@ void expectReportedFailure(const Step &step, const Outcome &outcome) {
             EXPECT_TRUE(known) << "printed: " << escaped(outcome.printed);
         } else if (outcome.printed == "alloc failed!save sub node failed!\n") {
             expectSameConversion(outcome.results, withoutCueAtFirstDifference(*step.expected, outcome.results));
-        } else if (outcome.printed == "alloc failed!save key vp error!\n" ||
-                   outcome.printed == "alloc failed!save key vp error!") {  // with text, without
+        } else {
+            const std::size_t j = firstDifferingPair(*step.expected, outcome.results);
+            if (j >= step.expected->pairs.size()) {
+                ADD_FAILURE() << "read cycle succeeded after a failed allocation, printed: " << escaped(outcome.printed);
+                return;
+            }
+            // Pair j failed to store. Its message ends a line only for an
+            // element with text, which in these documents is a cue's element.
+            const int32_t element = step.expected->pairs[j].elementIndex;
+            EXPECT_EQ(outcome.printed, hasCueOf(*step.expected, element) ? "alloc failed!save key vp error!\n"
+                                                                          : "alloc failed!save key vp error!")
+                << "element " << element;
             expectSameConversion(outcome.results,
                                  withoutElementTailAtFirstDifference(*step.expected, outcome.results));
-        } else {
-            ADD_FAILURE() << "read cycle succeeded after a failed allocation, printed: " << escaped(outcome.printed);
         }
         return;
     case Op::Reset:
@@ -181,7 +202,7 @@ protected:
 TEST_F(AllocationFailureSweep, EveryAllocationOfAWorkflowFailsCleanly) {
     const GeneratedDocument small = timedParagraphs({3, 0, 0, true});
     const GeneratedDocument outgrowing = timedParagraphs({40, 400});     // beyond the 16384 initial bytes
-    const GeneratedDocument manyEntries = timedParagraphs({260, 0, 8});  // 260 cues, 522 pairs
+    const GeneratedDocument manyEntries = timedParagraphs({260, 0, 8});  // 260 cues, 523 pairs
     const GeneratedDocument longTexts = timedParagraphs({2, 20000, 20000});
     ASSERT_GT(outgrowing.text.size(), 16384u);
 
@@ -235,7 +256,7 @@ TEST_F(AllocationFailureSweep, EveryAllocationOfAWorkflowFailsCleanly) {
     const uint64_t pointsFailed = failAt - 1;
     std::printf("allocation points failed: %llu\n", static_cast<unsigned long long>(pointsFailed));
     // The workflow allocates at least every buffer it is built to grow.
-    EXPECT_GT(pointsFailed, 260u + 522u);
+    EXPECT_GT(pointsFailed, 260u + 523u);
     // Every kind of allocation the workflow makes was failed at least once.
     for (const std::string &message :
          {std::string("malloc buffer failed!\n"), std::string("remalloc size:%d failed!\n"), std::string("realloc buffer failed!") + kParseFailed,

@@ -106,7 +106,14 @@ TEST_F(HandleTableTest, CreateRefusals) {
 }
 
 TEST_F(HandleTableTest, DestroyReleasesAndMarksTheSlot) {
-    const uint32_t handle = openHandle(40);
+    SubCreateAttr attr{};
+    attr.readCallbackArg = 7;
+    attr.timeOffsetMs = 40;
+    attr.userValue = 0xdeadbeef;
+    uint32_t handle = UINT32_MAX;
+    int32_t created = -1;
+    EXPECT_EQ(printedBy([&] { return SUB_Parse_Create(&attr, &handle); }, &created), "");
+    ASSERT_EQ(created, 0);
     ASSERT_EQ(send(handle, ttmlDocument("<p begin=\"1.0s\" end=\"2.0s\" style=\"s1\">Hi</p>")), 0);
     ASSERT_EQ(read(handle).status, 0);
     ASSERT_EQ(SUB_Parse_Destroy(handle), 0);
@@ -118,6 +125,8 @@ TEST_F(HandleTableTest, DestroyReleasesAndMarksTheSlot) {
     EXPECT_EQ(slot.keyValues, nullptr);
     EXPECT_EQ(slot.timeOffsetMs, 0);
     EXPECT_EQ(slot.readCallback, nullptr);
+    EXPECT_EQ(slot.readCallbackArg, 0u);
+    EXPECT_EQ(slot.userValue, 0u);
     // Counts and capacities are left as they were.
     EXPECT_EQ(slot.nodeCount, 1u);
     EXPECT_EQ(slot.keyValueCount, 1u);

@@ -172,6 +172,35 @@ TEST_F(DeepNestingTest, HundredThousandLevelsAreRefused) {
     }
 }
 
+// tt, body and divs around a timed p, the deepest element, at `depth`.
+std::string cueAtDepth(std::size_t depth) {
+    return "<tt><body>" + repeated("<div>", depth - 3) + "<p begin=\"1.0s\" end=\"2.5s\">deep</p>" +
+           repeated("</div>", depth - 3) + "</body></tt>";
+}
+
+// The bound itself must be safe on a player's stack: TinyXML parses and
+// deletes the deepest document the guard lets through.
+TEST_F(DeepNestingTest, CueAtTheBoundConverts) {
+    const ReadResult result = convertOnSmallStack(cueAtDepth(kMaxElementDepth));
+    ASSERT_EQ(result.status, 0);
+    EXPECT_EQ(result.printed, "");
+    EXPECT_EQ(result.cues, (std::vector<Cue>{{1000, 1500, "deep", static_cast<int32_t>(kMaxElementDepth)}}));
+    EXPECT_EQ(result.pairs, std::vector<Pair>{});
+}
+
+// Depths written out, not derived from the bound, so that raising it fails
+// here: 1001 is one past it, and 4000 stays below the depth at which TinyXML
+// overflows this stack (4645 on x86-64, 6520 on armhf), so a bound raised
+// that far fails this check instead of crashing the run.
+TEST_F(DeepNestingTest, DepthsPastTheBoundAreRefused) {
+    for (const std::size_t depth : {1001u, 4000u}) {
+        SCOPED_TRACE("depth " + std::to_string(depth));
+        const ReadResult result = convertOnSmallStack(cueAtDepth(depth));
+        EXPECT_EQ(result.status, -1);
+        EXPECT_EQ(result.printed, "prase xml file error!prase data failed:ffffffff!\n");
+    }
+}
+
 TEST_F(DeepNestingTest, RealisticDepthConverts) {
     // tt, body and div, 60 more levels, and the cue at level 64.
     const std::string document = "<tt><body><div>" + repeated("<div>", 60) +

@@ -42,6 +42,22 @@ private:
     Clock::time_point deadline_;
 };
 
+// Runs a read cycle and, when it succeeds, compares everything it handed
+// out with the document's conversion. Returns the cycle's status.
+int32_t readAndCompare(uint32_t handle, const GeneratedDocument &document, int64_t timeBaseMs = 0) {
+    SubNode *nodes = nullptr;
+    SubKeyValue *pairs = nullptr;
+    uint32_t nodeCount = 0;
+    uint32_t pairCount = 0;
+    const int32_t status = SUB_Parse_ReadSubNodes(handle, timeBaseMs, &nodes, &nodeCount, &pairs, &pairCount);
+    if (status != 0) return status;
+    Conversion got;
+    copyHandedOut(nodes, nodeCount, pairs, pairCount, &got.cues, &got.pairs);
+    EXPECT_EQ(got.cues, document.expected.cues);
+    EXPECT_EQ(got.pairs, document.expected.pairs);
+    return status;
+}
+
 // Sends the document in pieces of pieceSize and reads it back, comparing
 // everything. Called from worker threads: no output capture in here.
 void sendAndCheck(uint32_t handle, const GeneratedDocument &document, std::size_t pieceSize, int64_t timeBaseMs = 0) {
@@ -49,15 +65,13 @@ void sendAndCheck(uint32_t handle, const GeneratedDocument &document, std::size_
         std::vector<char> piece(text.begin(), text.end());
         ASSERT_EQ(SUB_Parse_SendData(handle, piece.data(), static_cast<uint32_t>(piece.size())), 0);
     }
-    SubNode *nodes = nullptr;
-    SubKeyValue *pairs = nullptr;
-    uint32_t nodeCount = 0;
-    uint32_t pairCount = 0;
-    ASSERT_EQ(SUB_Parse_ReadSubNodes(handle, timeBaseMs, &nodes, &nodeCount, &pairs, &pairCount), 0);
-    Conversion got;
-    copyHandedOut(nodes, nodeCount, pairs, pairCount, &got.cues, &got.pairs);
-    EXPECT_EQ(got.cues, document.expected.cues);
-    EXPECT_EQ(got.pairs, document.expected.pairs);
+    EXPECT_EQ(readAndCompare(handle, document, timeBaseMs), 0);
+}
+
+std::string repeatedLine(const std::string &line, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += line;
+    return text;
 }
 
 uint32_t createHandle(int32_t timeOffsetMs = 0) {
@@ -152,31 +166,107 @@ TEST_F(ThreadStressTest, QuickQuitRequestDoesNotWaitForTheSlotsLock) {
     EXPECT_EQ(__atomic_load_n(&slot.quitRequested, __ATOMIC_ACQUIRE), 1u);
 }
 
-// The request raised while a large document converts on the same handle:
-// both calls succeed and the conversion finishes with its full result.
+// Steps of the handshake between a read cycle's parse function and the
+// thread that raises the quit request while it runs.
+std::atomic<int> conversionStep{0};
+enum : int { kIdle, kParsing, kChecked };
+
+// TTML_Parse, entered only after the other thread has checked the slot's
+// lock and raised its request, so the request falls inside the conversion.
+int32_t parseAfterTheChecks(SubProtocolSlot *slot, SubReadCallback readCallback, int64_t timeBaseMs) {
+    conversionStep = kParsing;
+    while (conversionStep != kChecked) std::this_thread::yield();
+    return TTML_Parse(slot, readCallback, timeBaseMs);
+}
+
+// The request raised while a read cycle converts a large document on the
+// same handle: the cycle holds the slot's lock once in its parse function,
+// both calls succeed, and the conversion, run with the flag raised,
+// finishes with its full result.
 TEST_F(ThreadStressTest, QuickQuitRequestDuringALargeConversion) {
     const uint32_t handle = openHandle();
+    SubProtocolSlot &slot = subProtocol[handle];
+    slot.parseFn = &parseAfterTheChecks;
+    conversionStep = kIdle;
     const GeneratedDocument large = timedParagraphs({20000});
-    std::atomic<bool> converting{false};
     std::atomic<bool> converted{false};
     StdoutCapture capture;
     std::thread converter([&] {
-        converting = true;
         sendAndCheck(handle, large, large.text.size());
         converted = true;
     });
-    while (!converting) std::this_thread::yield();
-    // Wait until the converter holds the lock, unless it is already done.
-    while (!converted) {
-        const int locked = pthread_mutex_trylock(&subProtocol[handle].lock);
-        if (locked == EBUSY) break;
-        if (locked == 0) pthread_mutex_unlock(&subProtocol[handle].lock);
-        std::this_thread::yield();
-    }
+    while (conversionStep != kParsing && !converted) std::this_thread::yield();
+    EXPECT_EQ(conversionStep.load(), kParsing) << "the read cycle never reached its parse function";
+    const int locked = pthread_mutex_trylock(&slot.lock);
+    if (locked == 0) pthread_mutex_unlock(&slot.lock);
+    EXPECT_EQ(locked, EBUSY) << "the conversion runs without the slot's lock";
     EXPECT_EQ(SUB_Parse_QuickQuitRequest(handle), 0);
+    conversionStep = kChecked;
     converter.join();
     EXPECT_EQ(capture.finish(), "");
-    EXPECT_EQ(__atomic_load_n(&subProtocol[handle].quitRequested, __ATOMIC_ACQUIRE), 1u);
+    EXPECT_EQ(__atomic_load_n(&slot.quitRequested, __ATOMIC_ACQUIRE), 1u);
+}
+
+// Calls on one handle from two threads: one sends a whole document and
+// reads it back, the other resets the handle, round after round. The
+// slot's lock makes each call whole, so a read converts the whole document
+// or finds no data; under ThreadSanitizer a call that skips the lock is a
+// reported race.
+TEST_F(ThreadStressTest, SendAndReadWhileAnotherThreadResetsTheSameHandle) {
+    const uint32_t handle = openHandle();
+    const GeneratedDocument document = timedParagraphs({5});
+    std::atomic<bool> reading{true};
+    int emptyReads = 0;
+    StdoutCapture capture;
+    std::thread resetter([&] {
+        while (reading) EXPECT_EQ(SUB_Parse_Reset(handle), 0);
+    });
+    RoundBudget budget(500);
+    while (budget.next()) {
+        std::vector<char> piece(document.text.begin(), document.text.end());
+        EXPECT_EQ(SUB_Parse_SendData(handle, piece.data(), static_cast<uint32_t>(piece.size())), 0);
+        const int32_t status = readAndCompare(handle, document);
+        if (status != 0) {
+            EXPECT_EQ(status, -1);
+            ++emptyReads;
+        }
+    }
+    reading = false;
+    resetter.join();
+    EXPECT_EQ(capture.finish(), repeatedLine("no data here!\n", emptyReads));
+}
+
+// One thread converts round after round while another destroys the handle
+// once the first round is done: every call before the destruction
+// completes, the first after it is refused, and nothing else happens. The
+// arrays a read hands out die with the handle, so only the counts are
+// compared here.
+TEST_F(ThreadStressTest, DestroyWhileAnotherThreadConvertsOnTheSameHandle) {
+    const uint32_t handle = openHandle();
+    const GeneratedDocument document = timedParagraphs({5});
+    std::atomic<int> roundsDone{0};
+    std::atomic<bool> refused{false};
+    StdoutCapture capture;
+    std::thread destroyer([&] {
+        while (roundsDone == 0 && !refused) std::this_thread::yield();
+        EXPECT_EQ(SUB_Parse_Destroy(handle), 0);
+    });
+    for (;;) {
+        std::vector<char> piece(document.text.begin(), document.text.end());
+        if (SUB_Parse_SendData(handle, piece.data(), static_cast<uint32_t>(piece.size())) != 0) break;
+        SubNode *nodes = nullptr;
+        SubKeyValue *pairs = nullptr;
+        uint32_t nodeCount = 0;
+        uint32_t pairCount = 0;
+        if (SUB_Parse_ReadSubNodes(handle, 0, &nodes, &nodeCount, &pairs, &pairCount) != 0) break;
+        EXPECT_EQ(nodeCount, document.expected.cues.size());
+        EXPECT_EQ(pairCount, document.expected.pairs.size());
+        ++roundsDone;
+    }
+    refused = true;
+    destroyer.join();
+    EXPECT_EQ(capture.finish(), "protocol not in use!\n");
+    EXPECT_GE(roundsDone.load(), 1);
 }
 
 TEST_F(ThreadStressTest, DestroyAndCreateCycleWhileOtherHandlesConvert) {

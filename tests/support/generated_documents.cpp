@@ -26,9 +26,10 @@ std::string endTime(std::size_t i) {
 GeneratedDocument timedParagraphs(const ParagraphOptions &options) {
     GeneratedDocument document;
     std::string &text = document.text;
-    text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tt xml:lang=\"en\"><body><div region=\"r1\">\n";
+    text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tt xml:lang=\"en\"><body><div region=\"r1\" xml:id=\"d1\">\n";
     document.expected.pairs.push_back({1, "xml:lang", "en"});
     document.expected.pairs.push_back({3, "region", "r1"});
+    document.expected.pairs.push_back({3, "xml:id", "d1"});
     const std::string textFill(options.textFill, 'x');
     const std::string valueFill(options.valueFill, 'v');
     for (std::size_t i = 0; i < options.count; ++i) {

@@ -32,9 +32,11 @@ struct ParagraphOptions {
     int64_t timeBaseMs = 0;       // the read cycle's time base
 };
 
-// <tt xml:lang="en"><body><div region="r1"> around `count` paragraphs, each
-// with clock-time or offset-time begin and end, a style attribute, an entity
-// and text; their order and values vary with the paragraph's number.
+// <tt xml:lang="en"><body><div region="r1" xml:id="d1"> around `count`
+// paragraphs, each with clock-time or offset-time begin and end, a style
+// attribute, an entity and text; their order and values vary with the
+// paragraph's number. The div is an element without text that has more
+// than one attribute.
 GeneratedDocument timedParagraphs(const ParagraphOptions &options);
 
 // The text cut into pieces of pieceSize bytes (the last may be shorter). A

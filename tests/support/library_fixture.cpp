@@ -44,14 +44,18 @@ ReadResult LibraryTest::read(uint32_t handle, int64_t timeBaseMs) {
     ReadResult result;
     SubNode *nodes = nullptr;
     SubKeyValue *pairs = nullptr;
-    uint32_t nodeCount = 0;
-    uint32_t pairCount = 0;
+    const uint32_t unwritten = 7;  // a count the call must overwrite or leave
+    uint32_t nodeCount = unwritten;
+    uint32_t pairCount = unwritten;
     result.printed = printedBy(
         [&] { return SUB_Parse_ReadSubNodes(handle, timeBaseMs, &nodes, &nodeCount, &pairs, &pairCount); },
         &result.status);
     if (result.status != 0) {
-        EXPECT_EQ(nodeCount, 0u);
-        EXPECT_EQ(pairCount, 0u);
+        // A conversion that failed writes 0 to both counts; a call refused
+        // before converting ("no data here!") leaves them alone.
+        const bool converted = result.printed.find("prase data failed:") != std::string::npos;
+        EXPECT_EQ(nodeCount, converted ? 0u : unwritten);
+        EXPECT_EQ(pairCount, converted ? 0u : unwritten);
         return result;
     }
     copyHandedOut(nodes, nodeCount, pairs, pairCount, &result.cues, &result.pairs);
