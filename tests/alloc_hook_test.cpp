@@ -50,7 +50,7 @@ TEST_F(AllocHookTest, TinyXmlNodeAllocationFailureIsAParseFailure) {
     const std::string printed = capture.finish();
     EXPECT_TRUE(allocationFailureHit());
     EXPECT_EQ(status, -1);
-    EXPECT_EQ(printed, "prase xml file error!prase data failed:ffffffff!\n");
+    EXPECT_EQ(printed, kXmlRefused);
     // The handle converts the next document.
     ASSERT_EQ(send(handle, document), 0);
     EXPECT_EQ(read(handle).cues.size(), 1u);

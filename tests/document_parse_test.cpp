@@ -49,15 +49,15 @@ TEST_F(DocumentParseTest, FailuresThroughTheReadCycle) {
         std::string document;
         std::string printed;
     } cases[] = {
-        {"first byte NUL", std::string("\0<tt/>", 6), "prase xml file error!prase data failed:ffffffff!\n"},
-        {"only blanks", "   \n", "prase xml file error!prase data failed:ffffffff!\n"},
+        {"first byte NUL", std::string("\0<tt/>", 6), kXmlRefused},
+        {"only blanks", "   \n", kXmlRefused},
         {"comment only", "<!-- nothing here -->", "call _TTML_Dump_Element failed!prase data failed:ffffffff!\n"},
         {"declaration only", "<?xml version=\"1.0\"?>", "call _TTML_Dump_Element failed!prase data failed:ffffffff!\n"},
-        {"unclosed element", "<tt><body>", "prase xml file error!prase data failed:ffffffff!\n"},
-        {"mismatched end tag", "<tt><p>x</q></tt>", "prase xml file error!prase data failed:ffffffff!\n"},
+        {"unclosed element", "<tt><body>", kXmlRefused},
+        {"mismatched end tag", "<tt><p>x</q></tt>", kXmlRefused},
         {"duplicate attribute", "<tt><p begin=\"1.0s\" begin=\"2.0s\" end=\"3.0s\">x</p></tt>",
-         "prase xml file error!prase data failed:ffffffff!\n"},
-        {"unterminated attribute", "<tt a=\"x></tt>", "prase xml file error!prase data failed:ffffffff!\n"},
+         kXmlRefused},
+        {"unterminated attribute", "<tt a=\"x></tt>", kXmlRefused},
     };
     const uint32_t handle = openHandle();
     for (const Case &c : cases) {
@@ -157,7 +157,7 @@ TEST_F(DocumentParseTest, TextEndingInALeadByteYieldsNothingOfAnEarlierDocument)
             ASSERT_EQ(send(handle, document), 0);
             const ReadResult result = read(handle);
             EXPECT_EQ(result.status, -1);
-            EXPECT_EQ(result.printed, "prase xml file error!prase data failed:ffffffff!\n");
+            EXPECT_EQ(result.printed, kXmlRefused);
         }
     }
 }

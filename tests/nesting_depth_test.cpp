@@ -168,7 +168,7 @@ TEST_F(DeepNestingTest, HundredThousandLevelsAreRefused) {
         SCOPED_TRACE(d.name);
         const ReadResult result = convertOnSmallStack(d.document);
         EXPECT_EQ(result.status, -1);
-        EXPECT_EQ(result.printed, "prase xml file error!prase data failed:ffffffff!\n");
+        EXPECT_EQ(result.printed, kXmlRefused);
     }
 }
 
@@ -197,7 +197,7 @@ TEST_F(DeepNestingTest, DepthsPastTheBoundAreRefused) {
         SCOPED_TRACE("depth " + std::to_string(depth));
         const ReadResult result = convertOnSmallStack(cueAtDepth(depth));
         EXPECT_EQ(result.status, -1);
-        EXPECT_EQ(result.printed, "prase xml file error!prase data failed:ffffffff!\n");
+        EXPECT_EQ(result.printed, kXmlRefused);
     }
 }
 

@@ -18,7 +18,6 @@ namespace qeb_test {
 namespace {
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
-const char kXmlRefused[] = "prase xml file error!prase data failed:ffffffff!\n";
 
 struct PathologicalCase {
     const char *name;

@@ -61,7 +61,7 @@ TEST_F(ReadCycleTest, FailedConversionReportsZeroCountsAndConsumesTheInput) {
     int32_t status = 0;
     EXPECT_EQ(printedBy([&] { return SUB_Parse_ReadSubNodes(handle, 0, &nodes, &nodeCount, &pairs, &pairCount); },
                         &status),
-              "prase xml file error!prase data failed:ffffffff!\n");
+              kXmlRefused);
     EXPECT_EQ(status, -1);
     EXPECT_EQ(nodeCount, 0u);
     EXPECT_EQ(pairCount, 0u);

@@ -33,6 +33,9 @@ struct Pair {
     }
 };
 
+// What a read cycle prints for a document that does not parse as XML.
+constexpr char kXmlRefused[] = "prase xml file error!prase data failed:ffffffff!\n";
+
 // What one read cycle handed out, copied, with everything it printed.
 struct ReadResult {
     int32_t status = 0;
