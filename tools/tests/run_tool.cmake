@@ -5,7 +5,6 @@
 #   STDIN (a file, optional), EXIT (the expected status),
 #   STDOUT_FILE / STDERR_FILE (expected bytes; unset means none at all),
 #   OUTPUT / OUTPUT_FILE (a file the tool writes with -o, and its bytes),
-#   CONTAINS ('|' between texts standard output must hold),
 #   JSON_RECORDS (ON: standard output is JSON with every record field).
 string(REPLACE "|" ";" arguments "${ARGS}")
 string(REPLACE "|" ";" emulator "${EMULATOR}")
@@ -37,17 +36,7 @@ endfunction()
 if(NOT "${actual_exit}" STREQUAL "${EXIT}")
   string(APPEND failures "exit status ${actual_exit}, expected ${EXIT}\n")
 endif()
-if(DEFINED CONTAINS)
-  string(REPLACE "|" ";" wanted "${CONTAINS}")
-  foreach(text IN LISTS wanted)
-    string(FIND "${actual_stdout}" "${text}" at)
-    if(at EQUAL -1)
-      string(APPEND failures "standard output lacks '${text}'\n")
-    endif()
-  endforeach()
-else()
-  expect_bytes("standard output" actual_stdout "${STDOUT_FILE}")
-endif()
+expect_bytes("standard output" actual_stdout "${STDOUT_FILE}")
 expect_bytes("standard error" actual_stderr "${STDERR_FILE}")
 if(DEFINED OUTPUT)
   if(EXISTS "${OUTPUT}")
