@@ -218,6 +218,7 @@ TEST_F(HandleTableTest, CommonChecksInOrder) {
         // A bad handle is reported before the library state.
         EXPECT_EQ(printedBy([&] { return entry.call(20); }, &status),
                   prefix + std::to_string(entry.badHandleLine) + "],invalid handle number:20.\n");
+        EXPECT_EQ(status, -1);
         EXPECT_EQ(printedBy([&] { return entry.call(0); }, &status),
                   prefix + std::to_string(entry.notInitedLine) + "]sub parase not init yet.\n");
         EXPECT_EQ(status, -1);
