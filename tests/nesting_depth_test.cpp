@@ -4,6 +4,7 @@
 #include "ttml/nesting_depth.h"
 
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <pthread.h>
 #include <tinyxml.h>
 
@@ -119,6 +120,28 @@ INSTANTIATE_TEST_SUITE_P(
                     "\xef\xbb\xbf<?xml version=\xef\xbf\xbf'>'?>" + nested(kOver), false},
         NestingCase{"Empty", "", true}),
     [](const ::testing::TestParamInfo<NestingCase> &info) { return std::string(info.param.name); });
+
+// TinyXML lower-cases declaration keywords with the C library's tolower,
+// so in a host locale where a high byte lowers to an ASCII letter (Turkish
+// Latin-5 lowers 0xDD to 'i') its reading of "VERS\xDDON" depends on whether
+// char is signed: on 32-bit ARM it is no keyword, and the quote after it
+// opens nothing. The guard must read it the same way on every target. The
+// locale comes from LOCPATH when the system has none (the armhf CI step
+// builds it).
+TEST(NestingDepthInAHostLocale, DeclarationKeywordsReadAsTinyXmlReadsThem) {
+    const locale_t turkish = newlocale(LC_CTYPE_MASK, "tr_TR.ISO-8859-9", static_cast<locale_t>(0));
+    if (turkish == static_cast<locale_t>(0)) GTEST_SKIP() << "locale tr_TR.ISO-8859-9 is not available";
+    const locale_t previous = uselocale(turkish);
+    for (const std::string keyword : {"VERS\xDDON", "ENCOD\xDDNG", "STANDALONE"}) {
+        SCOPED_TRACE(keyword);
+        const std::string text = "\xef\xbb\xbf<?xml " + keyword + "=\"><r>" + nested(kOver) + "</r>";
+        TiXmlDocument document;
+        document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+        EXPECT_EQ(qeb::nestingWithinBound(text.c_str()), treeDepth(document) <= kMaxElementDepth);
+    }
+    uselocale(previous);
+    freelocale(turkish);
+}
 
 // A document deep enough to crash TinyXML many times over, on a thread with
 // a player's 1 MiB stack: refused as a parse failure. A realistic depth on

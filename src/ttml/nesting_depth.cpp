@@ -7,7 +7,6 @@
 // are. Where TinyXML stops, so does the count: nothing behind is parsed.
 #include "ttml/nesting_depth.h"
 
-#include <strings.h>
 #include <tinyxml.h>
 
 #include <algorithm>
@@ -45,6 +44,19 @@ bool isByteOrderMark(const char *p) {
 }
 
 bool startsWith(const char *p, const char *prefix) { return std::strncmp(p, prefix, std::strlen(prefix)) == 0; }
+
+// TinyXML's own case-blind keyword test. Its lower-casing depends on the
+// locale and on whether char is signed (it is not on ARM), so only the
+// same function gives the same answer for every byte.
+struct TinyXmlRules : TiXmlBase {
+    using TiXmlBase::StringEqual;
+};
+
+bool startsWithKeyword(const char *p, const char *keyword, bool utf8) {
+    // StringEqual asserts on an empty text.
+    return *p != '\0' &&
+           TinyXmlRules::StringEqual(p, keyword, true, utf8 ? TIXML_ENCODING_UTF8 : TIXML_ENCODING_UNKNOWN);
+}
 
 // Past the first occurrence of terminator, or null at the end of the text.
 const char *pastTerminator(const char *p, const char *terminator) {
@@ -340,7 +352,7 @@ private:
     bool utf8_ = false;
     bool settled_ = false;            // the encoding TinyXML reads in is known
     bool encodingSeen_ = false;       // this declaration names one
-    char encoding_[8] = {};
+    char encoding_[9] = {};  // NUL-terminated
     std::size_t encodingLength_ = 0;
 };
 
@@ -381,7 +393,7 @@ const char *NestingScan::pastDeclarationAttribute(const char *p, bool isEncoding
         ++value;
         const char *end = findClosingQuote(value, *p);
         if (end == nullptr) return nullptr;
-        if (isEncoding) encodingLength_ = decodedPrefix(value, end, encoding_, sizeof encoding_);
+        if (isEncoding) encodingLength_ = decodedPrefix(value, end, encoding_, sizeof encoding_ - 1);
         p = end + 1;
     } else {
         while (*p != '\0' && !isTinyXmlSpace(*p) && *p != '/' && *p != '>') {
@@ -389,11 +401,14 @@ const char *NestingScan::pastDeclarationAttribute(const char *p, bool isEncoding
             ++p;
         }
         if (isEncoding) {
-            encodingLength_ = std::min<std::size_t>(static_cast<std::size_t>(p - value), sizeof encoding_);
+            encodingLength_ = std::min<std::size_t>(static_cast<std::size_t>(p - value), sizeof encoding_ - 1);
             std::memcpy(encoding_, value, encodingLength_);
         }
     }
-    if (isEncoding) encodingSeen_ = true;
+    if (isEncoding) {
+        encoding_[encodingLength_] = '\0';
+        encodingSeen_ = true;
+    }
     return p;
 }
 
@@ -413,8 +428,8 @@ const char *NestingScan::pastDeclaration(const char *p) {
             continue;
         }
         p = skipWhiteSpace(p);
-        const bool isEncoding = strncasecmp(p, "encoding", 8) == 0;
-        if (isEncoding || strncasecmp(p, "version", 7) == 0 || strncasecmp(p, "standalone", 10) == 0) {
+        const bool isEncoding = startsWithKeyword(p, "encoding", utf8_);
+        if (isEncoding || startsWithKeyword(p, "version", utf8_) || startsWithKeyword(p, "standalone", utf8_)) {
             p = pastDeclarationAttribute(p, isEncoding);
             if (p == nullptr) return nullptr;
         } else {
@@ -425,8 +440,7 @@ const char *NestingScan::pastDeclaration(const char *p) {
     if (settles) {
         settled_ = true;
         utf8_ = !encodingSeen_ || encodingLength_ == 0 ||
-                (encodingLength_ >= 5 && strncasecmp(encoding_, "UTF-8", 5) == 0) ||
-                (encodingLength_ >= 4 && strncasecmp(encoding_, "UTF8", 4) == 0);
+                startsWithKeyword(encoding_, "UTF-8", false) || startsWithKeyword(encoding_, "UTF8", false);
     }
     return p;
 }
@@ -458,7 +472,7 @@ bool NestingScan::within(std::size_t bound) {
             p = pastTerminator(p + 4, "-->");
         } else if (startsWith(p, "<![CDATA[")) {
             p = pastTerminator(p + 9, "]]>");
-        } else if (strncasecmp(p, "<?xml", 5) == 0) {
+        } else if (startsWithKeyword(p, "<?xml", utf8_)) {
             p = pastDeclaration(p);
         } else {
             // DOCTYPE, other "<!" and "<?" nodes and stray '<' end at the first '>'.
