@@ -5,7 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . scripts/require_packages.sh
-QEB_ARMHF_PACKAGES=(crossbuild-essential-armhf libtinyxml-dev:armhf libgtest-dev:armhf qemu-user)
+# locales: localedef and the locale sources, for the test that reads in a
+# host locale whose lower-casing meets ARM's unsigned char.
+QEB_ARMHF_PACKAGES=(crossbuild-essential-armhf libtinyxml-dev:armhf libgtest-dev:armhf qemu-user locales)
 
 if ! dpkg --print-foreign-architectures | grep -qx armhf; then
     if [ "$(id -u)" -ne 0 ]; then
@@ -26,11 +28,17 @@ for pkg in libtinyxml-dev libgtest-dev; do
     fi
 done
 
+locales="$PWD/build-armhf/locales"
+mkdir -p "$locales"
+# localedef exits 1 on mere warnings; the locale's files are what count.
+localedef -i tr_TR -f ISO-8859-9 "$locales/tr_TR.ISO-8859-9" || [ -f "$locales/tr_TR.ISO-8859-9/LC_CTYPE" ]
 cmake -S . -B build-armhf -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-armhf.cmake \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQEB_BUILD_BENCH=OFF -DQEB_BUILD_FUZZ=OFF
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQEB_BUILD_BENCH=OFF -DQEB_BUILD_FUZZ=OFF -DQEB_TEST_LOCPATH="$locales"
 cmake --build build-armhf -j"$(nproc)"
 # Emulated programs run several times slower than native ones.
 ctest --test-dir build-armhf --output-on-failure -j"$(nproc)" --timeout 900
+# The host-locale test must have run, not skipped for want of its locale.
+ctest --test-dir build-armhf -R '^NestingDepthInAHostLocale\.' --verbose --timeout 900 | grep -q '\[       OK \]'
 # The record sizes of both architectures, for the log.
 for dir in build build-armhf; do
     [ -f "$dir/CTestTestfile.cmake" ] || continue
