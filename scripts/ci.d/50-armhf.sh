@@ -38,7 +38,12 @@ cmake --build build-armhf -j"$(nproc)"
 # Emulated programs run several times slower than native ones.
 ctest --test-dir build-armhf --output-on-failure -j"$(nproc)" --timeout 900
 # The host-locale test must have run, not skipped for want of its locale.
-ctest --test-dir build-armhf -R '^NestingDepthInAHostLocale\.' --verbose --timeout 900 | grep -q '\[       OK \]'
+locale_run=$(ctest --test-dir build-armhf -R '^NestingDepthInAHostLocale\.' --verbose --timeout 900)
+if ! grep -q '\[       OK \]' <<<"$locale_run"; then
+    echo "$locale_run"
+    echo "the host-locale test did not run" >&2
+    exit 1
+fi
 # The record sizes of both architectures, for the log.
 for dir in build build-armhf; do
     [ -f "$dir/CTestTestfile.cmake" ] || continue
