@@ -30,14 +30,11 @@
 #include "support/time_expression_reference.h"
 #include "support/tree_depth.h"
 #include "qeb_subparse.h"
+#include "ttml/nesting_depth.h"
 
 namespace {
 
 constexpr std::size_t kHeaderBytes = 4;
-
-// The deepest element nesting the library hands to TinyXML
-// (kMaxElementDepth in src/ttml/nesting_depth.h).
-constexpr std::size_t kLibraryNestingBound = 1000;
 
 // TinyXML parses and deletes its tree recursively: this target parses the
 // text itself only when it holds at most this many '<', which bounds the
@@ -91,7 +88,7 @@ public:
         if (document_.Error()) return;
         parsed_ = true;
         depth_ = qeb_test::treeDepth(document_);
-        collectElements();
+        elements_ = qeb_test::elementsInDocumentOrder(document_);
         for (std::size_t i = 0; i < elements_.size(); ++i) readElement(*elements_[i], static_cast<int32_t>(i + 1));
     }
 
@@ -99,7 +96,7 @@ public:
     // element to walk, or when it nests deeper than the library's bound.
     // Allocation failure would explain a refusal too, but under the fuzzer
     // an allocation that fails stops the run instead of returning null.
-    bool readSucceeds() const { return parsed_ && !elements_.empty() && depth_ <= kLibraryNestingBound; }
+    bool readSucceeds() const { return parsed_ && !elements_.empty() && depth_ <= qeb::kMaxElementDepth; }
 
     std::size_t elementCount() const { return elements_.size(); }
     std::size_t attributeCount() const { return attributes_; }
@@ -108,21 +105,6 @@ public:
     const std::vector<ExpectedCue> &cues() const { return cues_; }
 
 private:
-    // Every element of the document in document order (TinyXML gives
-    // children to elements and the document only), without recursion.
-    void collectElements() {
-        const TiXmlNode *node = document_.FirstChild();
-        while (node != nullptr) {
-            if (const TiXmlElement *element = node->ToElement()) elements_.push_back(element);
-            if (node->FirstChild() != nullptr) {
-                node = node->FirstChild();
-                continue;
-            }
-            while (node != &document_ && node->NextSibling() == nullptr) node = node->Parent();
-            node = node == &document_ ? nullptr : node->NextSibling();
-        }
-    }
-
     // The library's text: the element's first child, when that is text.
     static const char *directText(const TiXmlElement &element) {
         const TiXmlNode *first = element.FirstChild();

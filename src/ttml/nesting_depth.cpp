@@ -162,24 +162,29 @@ inline const char *toCharacterCandidate(const char *p, const char *end, char sou
 }
 #endif
 
-// TinyXML's five named entities, which it passes over whole; any other '&'
-// is one character. Compared byte by byte, so a NUL stops the comparison.
-const char *pastNamedEntity(const char *p) {
+// The named entity at the '&' at p, one of TinyXML's five: where it ends and
+// the byte it stands for; null for any other '&'. Compared byte by byte, so
+// a NUL stops the comparison.
+const char *pastNamedEntity(const char *p, char *byte) {
+    char stands = 0;
+    std::size_t length = 0;
     switch (p[1]) {
     case 'a':
-        if (p[2] == 'm' && p[3] == 'p' && p[4] == ';') return p + 5;
-        if (p[2] == 'p' && p[3] == 'o' && p[4] == 's' && p[5] == ';') return p + 6;
+        if (p[2] == 'm' && p[3] == 'p' && p[4] == ';') stands = '&', length = 5;
+        if (p[2] == 'p' && p[3] == 'o' && p[4] == 's' && p[5] == ';') stands = '\'', length = 6;
         break;
     case 'l':
     case 'g':
-        if (p[2] == 't' && p[3] == ';') return p + 4;
+        if (p[2] == 't' && p[3] == ';') stands = p[1] == 'l' ? '<' : '>', length = 4;
         break;
     case 'q':
-        if (p[2] == 'u' && p[3] == 'o' && p[4] == 't' && p[5] == ';') return p + 6;
+        if (p[2] == 'u' && p[3] == 'o' && p[4] == 't' && p[5] == ';') stands = '"', length = 6;
         break;
     default: break;
     }
-    return p + 1;
+    if (length == 0) return nullptr;
+    *byte = stands;
+    return p + length;
 }
 
 // Where TinyXML's entity reading goes on from the '&' at p; null where it
@@ -199,7 +204,10 @@ const char *pastEntity(const char *p) {
         }
         return semicolon + 1;
     }
-    return pastNamedEntity(p);
+    // A named entity is passed whole; any other '&' is one character.
+    char byte = 0;
+    const char *named = pastNamedEntity(p, &byte);
+    return named != nullptr ? named : p + 1;
 }
 
 // A digit of a character reference, as TinyXML reads it.
@@ -230,14 +238,11 @@ char referencedByte(const char *p, const char **next) {
 }
 
 // The value TinyXML gives a quoted declaration attribute, as far as deciding
-// the encoding needs it: the five entities and character references decoded,
-// any other '&' dropped (TinyXML appends nothing for it), read as a C string
-// (a reference to 0 ends it), at most `capacity` bytes kept.
-std::size_t decodedPrefix(const char *value, const char *end, char *out, std::size_t capacity) {
-    static const struct {
-        const char *text;
-        char byte;
-    } kEntities[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+// the encoding needs it, as a C string in `out` (at most `capacity` bytes
+// and the NUL): the five entities and character references decoded, any
+// other '&' dropped (TinyXML appends nothing for it), and a reference to 0
+// ending it, as it ends TinyXML's string.
+void decodedPrefix(const char *value, const char *end, char *out, std::size_t capacity) {
     std::size_t kept = 0;
     const char *p = value;
     while (p < end && kept < capacity) {
@@ -246,25 +251,18 @@ std::size_t decodedPrefix(const char *value, const char *end, char *out, std::si
         if (*p == '&' && p[1] == '#' && p[2] != '\0') {
             byte = referencedByte(p, &next);
         } else if (*p == '&') {
-            bool named = false;
-            for (const auto &entity : kEntities) {
-                if (startsWith(p, entity.text)) {
-                    byte = entity.byte;
-                    next = p + std::strlen(entity.text);
-                    named = true;
-                    break;
-                }
-            }
-            if (!named) {
+            const char *named = pastNamedEntity(p, &byte);
+            if (named == nullptr) {
                 p = next;
                 continue;
             }
+            next = named;
         }
         if (byte == '\0') break;
         out[kept++] = byte;
         p = next;
     }
-    return kept;
+    out[kept] = '\0';
 }
 
 class NestingScan {
@@ -343,7 +341,7 @@ private:
     }
 
     const char *pastStartTag(const char *p, bool *selfClosing) const;
-    const char *pastDeclarationAttribute(const char *p, bool isEncoding);
+    const char *pastDeclarationAttribute(const char *p, bool keepsValue);
     const char *pastDeclaration(const char *p);
 
     const char *text_;
@@ -351,9 +349,7 @@ private:
     std::size_t depth_ = 0;
     bool utf8_ = false;
     bool settled_ = false;            // the encoding TinyXML reads in is known
-    bool encodingSeen_ = false;       // this declaration names one
-    char encoding_[9] = {};  // NUL-terminated
-    std::size_t encodingLength_ = 0;
+    char encoding_[9] = {};  // the encoding this declaration names, as a C string
 };
 
 // A start tag from its name on: quoted values may hold '>' and "/>". Sets
@@ -380,10 +376,9 @@ const char *NestingScan::pastStartTag(const char *p, bool *selfClosing) const {
 // An attribute of the XML declaration, read as TinyXML reads it: name, '=',
 // then a quoted value (entities decoded) or one ending at white space, '/'
 // or '>' (taken as it stands).
-const char *NestingScan::pastDeclarationAttribute(const char *p, bool isEncoding) {
-    // Read only by a declaration that settles the encoding, so while TinyXML
-    // still takes one byte a character, as decodedPrefix does.
-    isEncoding = isEncoding && depth_ == 0 && !settled_;
+// `keepsValue` when it is the encoding of a declaration that settles it:
+// TinyXML still takes one byte a character then, as decodedPrefix does.
+const char *NestingScan::pastDeclarationAttribute(const char *p, bool keepsValue) {
     while (continuesName(*p)) ++p;
     p = skipWhiteSpace(p);
     if (*p != '=') return nullptr;
@@ -393,21 +388,18 @@ const char *NestingScan::pastDeclarationAttribute(const char *p, bool isEncoding
         ++value;
         const char *end = findClosingQuote(value, *p);
         if (end == nullptr) return nullptr;
-        if (isEncoding) encodingLength_ = decodedPrefix(value, end, encoding_, sizeof encoding_ - 1);
+        if (keepsValue) decodedPrefix(value, end, encoding_, sizeof encoding_ - 1);
         p = end + 1;
     } else {
         while (*p != '\0' && !isTinyXmlSpace(*p) && *p != '/' && *p != '>') {
             if (*p == '"' || *p == '\'') return nullptr;
             ++p;
         }
-        if (isEncoding) {
-            encodingLength_ = std::min<std::size_t>(static_cast<std::size_t>(p - value), sizeof encoding_ - 1);
-            std::memcpy(encoding_, value, encodingLength_);
+        if (keepsValue) {
+            const std::size_t kept = std::min<std::size_t>(static_cast<std::size_t>(p - value), sizeof encoding_ - 1);
+            std::memcpy(encoding_, value, kept);
+            encoding_[kept] = '\0';
         }
-    }
-    if (isEncoding) {
-        encoding_[encodingLength_] = '\0';
-        encodingSeen_ = true;
     }
     return p;
 }
@@ -417,8 +409,7 @@ const char *NestingScan::pastDeclarationAttribute(const char *p, bool isEncoding
 // the top level settles the encoding: UTF-8 when it names none or UTF-8.
 const char *NestingScan::pastDeclaration(const char *p) {
     const bool settles = depth_ == 0 && !settled_;
-    encodingSeen_ = false;
-    encodingLength_ = 0;
+    encoding_[0] = '\0';
     bool closed = false;
     p += 5;
     while (*p != '\0' && !closed) {
@@ -430,7 +421,7 @@ const char *NestingScan::pastDeclaration(const char *p) {
         p = skipWhiteSpace(p);
         const bool isEncoding = startsWithKeyword(p, "encoding", utf8_);
         if (isEncoding || startsWithKeyword(p, "version", utf8_) || startsWithKeyword(p, "standalone", utf8_)) {
-            p = pastDeclarationAttribute(p, isEncoding);
+            p = pastDeclarationAttribute(p, isEncoding && settles);
             if (p == nullptr) return nullptr;
         } else {
             while (*p != '\0' && *p != '>' && !isTinyXmlSpace(*p)) ++p;
@@ -439,8 +430,9 @@ const char *NestingScan::pastDeclaration(const char *p) {
     if (!closed) return nullptr;
     if (settles) {
         settled_ = true;
-        utf8_ = !encodingSeen_ || encodingLength_ == 0 ||
-                startsWithKeyword(encoding_, "UTF-8", false) || startsWithKeyword(encoding_, "UTF8", false);
+        // No encoding named, or an empty one, reads as UTF-8, as in TinyXML.
+        utf8_ = encoding_[0] == '\0' || startsWithKeyword(encoding_, "UTF-8", false) ||
+                startsWithKeyword(encoding_, "UTF8", false);
     }
     return p;
 }
