@@ -1,0 +1,62 @@
+// The author's reading of a TTML document: what a presentation following
+// the W3C TTML timing, region and styling rules shows, as a list of cues.
+// It is the second reading beside the library's own (the player's); lint,
+// the TTML rewrite and the HTML page are built on the difference of the two.
+#ifndef QEB_TOOLS_AUTHOR_READING_H
+#define QEB_TOOLS_AUTHOR_READING_H
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TiXmlDocument;
+class TiXmlElement;
+
+namespace subparse {
+
+// One interval of one paragraph in which its displayed text stays the same.
+struct IntendedCue {
+    int32_t element = 0;            // the p's number as the library numbers elements
+    int64_t beginMs = 0;            // on the document's time line
+    std::optional<int64_t> endMs;   // empty: the end is indefinite
+    std::string text;               // displayed text; a line break is '\n'
+};
+
+// Something in the document that changes what a presentation shows but
+// that the model does not compute (an smpte time base with drop frames, ...).
+struct NotModelled {
+    int32_t element = 0;            // where it was found (1 for the root)
+    std::string attribute;          // e.g. "ttp:timeBase"
+    std::string value;
+    std::string reason;             // plain words
+};
+
+struct AuthorReading {
+    bool parsed = false;            // false: TinyXML refused the bytes
+    std::string error;              // TinyXML's description when !parsed
+
+    // The original bytes as parsed by the tool's TinyXML (white space
+    // condensing as the library has it), kept so callers can look at the
+    // element a cue or finding names.
+    std::shared_ptr<TiXmlDocument> document;
+    // elementByNumber[n] is the element the library numbers n (index 0 is
+    // null). A <br/> the library's input buffer turned into white space has
+    // no number and is absent here.
+    std::vector<const TiXmlElement *> elementByNumber;
+
+    // Sorted by begin, then element.
+    std::vector<IntendedCue> cues;
+    std::vector<NotModelled> notModelled;
+};
+
+// original: the document's bytes as the file holds them.
+// held: the same document as the library held it after its input buffer
+//       rewrote line-break tags (LibrarySession::runDocument leaves it in
+//       its `bytes` argument); it only decides the element numbering.
+AuthorReading readAsAuthorMeant(const std::string &original, const std::string &held);
+
+}  // namespace subparse
+
+#endif

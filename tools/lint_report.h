@@ -1,0 +1,50 @@
+// The difference between the two readings of one document: the player's
+// (what the library returned) and the author's (author_reading.h), as
+// findings with verified fixes. --lint writes it as text or JSON; the HTML
+// page draws it.
+#ifndef QEB_TOOLS_LINT_REPORT_H
+#define QEB_TOOLS_LINT_REPORT_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "author_reading.h"
+
+namespace subparse {
+
+// One cue as the library returned it, on the same time line as the
+// author's cues (the tool's --offset and --time-base are not applied).
+struct PlayerCue {
+    int32_t element = 0;
+    int64_t beginMs = 0;
+    int64_t endMs = 0;
+    std::string text;
+};
+
+// Kinds, a closed list: refused, time-not-read, time-misread, no-end,
+// not-inherited, duration-not-read, text-not-shown, extra-cue,
+// time-word-in-name, unsupported-time-base, character-lost, line-break.
+struct Finding {
+    int32_t element = 0;
+    std::string kind;
+    std::optional<std::string> attribute;
+    std::optional<std::string> value;
+    std::optional<int64_t> playerMs;
+    std::optional<int64_t> intendedMs;
+    std::string message;
+    std::optional<std::string> fix;   // the verified edit, or empty
+};
+
+struct LintReport {
+    std::string file;                 // as named on the command line
+    std::optional<std::string> error; // only when the library did not convert it
+    std::vector<IntendedCue> intended;
+    std::vector<PlayerCue> player;
+    std::vector<Finding> findings;
+};
+
+}  // namespace subparse
+
+#endif
