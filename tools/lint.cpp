@@ -21,7 +21,7 @@ std::string quoted(const std::string &text) { return "\"" + displayText(text, tr
 
 std::string shortQuoted(const std::string &text) {
     if (text.size() <= kShownTextBytes) return quoted(text);
-    return "\"" + displayText(text.substr(0, kShownTextBytes), true) + "...\"";
+    return "\"" + displayText(utf8Prefix(text, kShownTextBytes), true) + "...\"";
 }
 
 std::string attributeText(const TiXmlAttribute &attribute) {

@@ -1,8 +1,10 @@
 // subparse: runs TTML documents through the library the way a player does
 // (init, create, send in pieces, read, destroy, deinit) and shows what the
 // player gets, or with --lint what it will not get and why. Uses only the
-// public header; the library's own messages go to standard error.
+// public header; the library's own messages go to standard error, and a
+// refused document is explained from the tool's own read of its bytes.
 #include <fcntl.h>
+#include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include "cue_formats.h"
 #include "library_session.h"
 #include "lint.h"
+#include "refusal_reason.h"
 
 namespace {
 
@@ -35,8 +38,11 @@ const char kUsage[] =
     "Options:\n"
     "  --format FORMAT  table (default): one row per cue with start, end, duration,\n"
     "                   element number and text, then its element's pairs;\n"
-    "                   json: per document, every field of every cue and pair;\n"
-    "                   srt or vtt: a subtitle file (negative starts become 0)\n"
+    "                   json: per document, every field of every cue and pair, or\n"
+    "                   for a file that failed its name and the error;\n"
+    "                   srt or vtt: one subtitle file of all documents, cues in\n"
+    "                   order of start time (negative starts become 0, cues that\n"
+    "                   end at or before 0 are left out)\n"
     "  --offset MS      timeOffsetMs of the handle, added to every cue start\n"
     "                   (-2147483648 to 2147483647; default 0)\n"
     "  --time-base MS   time base of each read cycle, added to every cue start\n"
@@ -47,14 +53,21 @@ const char kUsage[] =
     "  --lint           instead of the cues, one line per finding of what the\n"
     "                   player will not get from each document, and why\n"
     "  -h, --help       show this help and exit\n"
+    "  --version        show the version and exit\n"
     "\n"
-    "Options also take the form --option=VALUE; -- ends the options.\n"
+    "Options also take the form --option=VALUE, long ones may be shortened to any\n"
+    "unambiguous beginning, short ones bundled (-hoFILE); -- ends the options.\n"
     "The library's own messages go to standard error.\n"
     "\n"
+    "In SRT, where a blank line ends a cue and \"-->\" marks a timing line, text\n"
+    "lines that are blank are dropped, \"-->\" in a text is written as \"-- >\", and\n"
+    "a cue whose text is only white space is left out (with a warning).\n"
+    "\n"
     "Exit status: 0 when every file was converted (with --lint: and nothing was\n"
-    "found), 1 when a file could not be read or was refused by the library, or\n"
-    "the output could not be written (with --lint: or a finding was made), 2 for\n"
-    "a bad command line or an output file that cannot be opened or is an input.\n";
+    "found), 1 when a file could not be read, was empty or was refused by the\n"
+    "library, or the output could not be written (with --lint: or a finding was\n"
+    "made), 2 for a bad command line or an output file that cannot be opened or\n"
+    "is an input.\n";
 
 struct Options {
     Format format = Format::Table;
@@ -64,6 +77,7 @@ struct Options {
     std::string outputPath;
     bool lint = false;
     bool help = false;
+    bool version = false;
     std::vector<std::string> files;
 };
 
@@ -80,87 +94,124 @@ bool integerIn(const std::string &text, long long lowest, long long highest, lon
     return true;
 }
 
+// Each option's reading of its value into Options; false with *problem set.
+using ApplyOption = bool (*)(const std::string &value, Options *options, std::string *problem);
+
+struct OptionSpec {
+    const char *longName;  // null for a short option only
+    char shortName;        // 0 for a long option only
+    bool takesValue;
+    ApplyOption apply;
+};
+
+// One row per option; getopt_long's tables are built from it.
+const OptionSpec kOptionSpecs[] = {
+    {"format", 0, true,
+     [](const std::string &value, Options *options, std::string *problem) {
+         if (subparse::formatNamed(value, &options->format)) return true;
+         *problem = "--format: '" + value + "' is not one of table, json, srt, vtt";
+         return false;
+     }},
+    {"offset", 0, true,
+     [](const std::string &value, Options *options, std::string *problem) {
+         long long number = 0;
+         if (integerIn(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), &number)) {
+             options->offsetMs = static_cast<int32_t>(number);
+             return true;
+         }
+         *problem = "--offset: '" + value + "' is not a whole number of milliseconds in 32 bits";
+         return false;
+     }},
+    {"time-base", 0, true,
+     [](const std::string &value, Options *options, std::string *problem) {
+         long long number = 0;
+         if (integerIn(value, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max(), &number)) {
+             options->timeBaseMs = number;
+             return true;
+         }
+         *problem = "--time-base: '" + value + "' is not a whole number of milliseconds in 64 bits";
+         return false;
+     }},
+    {"chunk", 0, true,
+     [](const std::string &value, Options *options, std::string *problem) {
+         long long number = 0;
+         if (integerIn(value, 1, std::numeric_limits<uint32_t>::max(), &number)) {
+             options->chunkBytes = static_cast<uint32_t>(number);
+             return true;
+         }
+         *problem = "--chunk: '" + value + "' is not a number of bytes from 1 to 4294967295";
+         return false;
+     }},
+    {nullptr, 'o', true,
+     [](const std::string &value, Options *options, std::string *problem) {
+         options->outputPath = value;
+         if (!value.empty()) return true;
+         *problem = "-o needs a file name";
+         return false;
+     }},
+    {"lint", 0, false,
+     [](const std::string &, Options *options, std::string *) { return options->lint = true; }},
+    {"help", 'h', false,
+     [](const std::string &, Options *options, std::string *) { return options->help = true; }},
+    {"version", 0, false,
+     [](const std::string &, Options *options, std::string *) { return options->version = true; }},
+};
+
+// getopt_long reports a long option by its row number past this, so that
+// it never collides with a short option's letter.
+constexpr int kLongOptionBase = 256;
+
+std::string shownName(const OptionSpec &spec) {
+    return spec.longName != nullptr ? std::string("--") + spec.longName : std::string("-") + spec.shortName;
+}
+
+const OptionSpec *specOf(int code) {
+    const std::size_t count = sizeof kOptionSpecs / sizeof kOptionSpecs[0];
+    if (code >= kLongOptionBase && static_cast<std::size_t>(code - kLongOptionBase) < count)
+        return &kOptionSpecs[code - kLongOptionBase];
+    for (const OptionSpec &spec : kOptionSpecs) {
+        if (code != 0 && spec.shortName == code) return &spec;
+    }
+    return nullptr;
+}
+
+// What getopt_long turned down, in the tool's own words: argument is the
+// word it stopped at, code its optopt.
+std::string rejection(const std::string &argument, int code, bool missingValue) {
+    if (const OptionSpec *spec = specOf(code)) {
+        return shownName(*spec) + (missingValue ? " needs a value" : " takes no value");
+    }
+    if (code != 0) return std::string("unknown option '-") + static_cast<char>(code) + "'";
+    const std::string typed = argument.substr(0, argument.find('='));
+    return "unknown option '" + typed + "'";
+}
+
 // Reads the command line into *options; false with *problem set otherwise.
 bool parseOptions(int argc, char **argv, Options *options, std::string *problem) {
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string argument = argv[i];
-        if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
-            options->files.push_back(argument);
-            continue;
+    std::vector<option> longOptions;
+    std::string shortOptions = ":";  // ':' for a missing value, reported here
+    for (const OptionSpec &spec : kOptionSpecs) {
+        const int code = spec.shortName != 0 ? spec.shortName
+                                             : kLongOptionBase + static_cast<int>(&spec - kOptionSpecs);
+        if (spec.longName != nullptr) {
+            longOptions.push_back({spec.longName, spec.takesValue ? required_argument : no_argument, nullptr, code});
         }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        std::string value;
-        bool hasValue = false;
-        const std::size_t equals = argument.find('=');
-        if (argument.compare(0, 2, "--") == 0 && equals != std::string::npos) {
-            value = argument.substr(equals + 1);
-            argument.erase(equals);
-            hasValue = true;
-        }
-        const bool flag = argument == "-h" || argument == "--help" || argument == "--lint";
-        if (flag && hasValue) {
-            *problem = argument + " takes no value";
-            return false;
-        }
-        if (argument == "-h" || argument == "--help") {
-            options->help = true;
-            continue;
-        }
-        if (argument == "--lint") {
-            options->lint = true;
-            continue;
-        }
-        const bool known = argument == "--format" || argument == "--offset" || argument == "--time-base" ||
-                           argument == "--chunk" || argument == "-o";
-        if (!known) {
-            *problem = "unknown option '" + argument + "'";
-            return false;
-        }
-        if (!hasValue) {
-            if (i + 1 >= argc) {
-                *problem = argument + " needs a value";
-                return false;
-            }
-            value = argv[++i];
-        }
-        long long number = 0;
-        if (argument == "--format") {
-            if (!subparse::formatNamed(value, &options->format)) {
-                *problem = "--format: '" + value + "' is not one of table, json, srt, vtt";
-                return false;
-            }
-        } else if (argument == "--offset") {
-            if (!integerIn(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), &number)) {
-                *problem = "--offset: '" + value + "' is not a whole number of milliseconds in 32 bits";
-                return false;
-            }
-            options->offsetMs = static_cast<int32_t>(number);
-        } else if (argument == "--time-base") {
-            if (!integerIn(value, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max(),
-                           &number)) {
-                *problem = "--time-base: '" + value + "' is not a whole number of milliseconds in 64 bits";
-                return false;
-            }
-            options->timeBaseMs = number;
-        } else if (argument == "--chunk") {
-            if (!integerIn(value, 1, std::numeric_limits<uint32_t>::max(), &number)) {
-                *problem = "--chunk: '" + value + "' is not a number of bytes from 1 to 4294967295";
-                return false;
-            }
-            options->chunkBytes = static_cast<uint32_t>(number);
-        } else {
-            if (value.empty()) {
-                *problem = "-o needs a file name";
-                return false;
-            }
-            options->outputPath = value;
-        }
+        if (spec.shortName != 0) shortOptions += std::string(1, spec.shortName) + (spec.takesValue ? ":" : "");
     }
-    if (!options->help && options->files.empty()) {
+    longOptions.push_back({nullptr, 0, nullptr, 0});
+    opterr = 0;
+    optind = 1;
+    int code = 0;
+    while ((code = getopt_long(argc, argv, shortOptions.c_str(), longOptions.data(), nullptr)) != -1) {
+        if (code == '?' || code == ':') {
+            *problem = rejection(argv[optind - 1], optopt, code == ':');
+            return false;
+        }
+        const OptionSpec *spec = specOf(code);
+        if (!spec->apply(spec->takesValue ? optarg : "", options, problem)) return false;
+    }
+    for (int i = optind; i < argc; ++i) options->files.push_back(argv[i]);
+    if (!options->help && !options->version && options->files.empty()) {
         *problem = "no input files";
         return false;
     }
@@ -208,29 +259,44 @@ private:
     // A failed write shows in ferror(out_), checked once at the end.
     void write(const std::string &text) { std::fwrite(text.data(), 1, text.size(), out_); }
 
-    bool file(const std::string &name) {
+    // A file that gave no document: said on standard error, and in the
+    // output where the format has a place for it (--lint, JSON).
+    bool failed(const std::string &name, const std::string &problem, const std::string &libraryMessages) {
         const std::string shownName = subparse::displayText(name, false);
+        error(shownName + ": " + problem);
+        if (!options_.lint) {
+            write(writer_.failedDocument(name, problem));
+        } else {
+            const std::string said = libraryMessages.empty() ? "" : " (" + subparse::refusal(libraryMessages) + ")";
+            write(shownName + ": document: not converted: " + problem + said + "\n");
+        }
+        return false;
+    }
+
+    bool file(const std::string &name) {
         std::string bytes;
         std::string problem;
-        if (!readInput(name, &bytes, &problem)) {
-            error(shownName + ": cannot read: " + problem);
-            return false;
-        }
+        if (!readInput(name, &bytes, &problem)) return failed(name, "cannot read: " + problem, "");
+        if (bytes.empty()) return failed(name, "empty", "");
+        // The library rewrites its copy's line-break tags; a refusal is
+        // explained from the file's own bytes and lines.
+        const std::string asRead = bytes;
         subparse::ReadOutcome outcome = session_.runDocument(bytes, options_.chunkBytes, options_.timeBaseMs);
         if (!outcome.sent) {
-            error(shownName + ": the library refused the piece at byte " + std::to_string(outcome.refusedAt));
-            return false;
+            return failed(name, "the library refused the piece at byte " + std::to_string(outcome.refusedAt),
+                          outcome.messages);
         }
         if (!outcome.read) {
-            error(shownName + ": the library refused the document");
-            if (options_.lint) write(shownName + ": document: not converted: " + subparse::refusal(outcome.messages) + "\n");
-            return false;
+            const std::string reason = subparse::refusalReason(asRead, name);
+            return failed(name, "the library refused the document" + (reason.empty() ? "" : ": " + reason),
+                          outcome.messages);
         }
         outcome.records.name = name;
         if (!options_.lint) {
             write(writer_.document(outcome.records));
             return true;
         }
+        const std::string shownName = subparse::displayText(name, false);
         const subparse::Probe probe = [this](const std::string &document) {
             std::string probeBytes = document;
             return session_.runDocument(probeBytes, options_.chunkBytes, 0, false).messages;
@@ -258,16 +324,18 @@ void occupyClosedStandardDescriptors() {
     }
 }
 
-// The output file must not be one of the inputs: opening it for writing
-// would empty that input before it is read.
+// The output must not be one of the inputs (standard input included):
+// opening it for writing would empty that input before it is read. A
+// character device such as /dev/null may be both; writing one empties
+// nothing.
 const std::string *inputThatIsTheOutput(const Options &options) {
     struct stat output;
-    if (options.outputPath.empty() || stat(options.outputPath.c_str(), &output) != 0) return nullptr;
+    if (options.outputPath.empty() || stat(options.outputPath.c_str(), &output) != 0 || S_ISCHR(output.st_mode))
+        return nullptr;
     for (const std::string &name : options.files) {
         struct stat input;
-        if (name != "-" && stat(name.c_str(), &input) == 0 && input.st_dev == output.st_dev &&
-            input.st_ino == output.st_ino)
-            return &name;
+        const int found = name == "-" ? fstat(STDIN_FILENO, &input) : stat(name.c_str(), &input);
+        if (found == 0 && input.st_dev == output.st_dev && input.st_ino == output.st_ino) return &name;
     }
     return nullptr;
 }
@@ -291,8 +359,8 @@ int main(int argc, char **argv) {
         error(problem + " (see subparse --help)");
         return kExitUsage;
     }
-    if (options.help) {
-        std::fputs(kUsage, stdout);
+    if (options.help || options.version) {
+        std::fputs(options.help ? kUsage : "subparse " QEB_SUBPARSE_VERSION "\n", stdout);
         return closeOutput(stdout, "standard output") ? 0 : kExitFindings;
     }
     if (const std::string *input = inputThatIsTheOutput(options)) {
@@ -301,8 +369,11 @@ int main(int argc, char **argv) {
     }
     const std::string shownOutput =
         options.outputPath.empty() ? std::string("standard output") : subparse::displayText(options.outputPath, false);
-    const int outputFd = subparse::divertStandardOutput();
-    std::FILE *out = options.outputPath.empty() ? fdopen(outputFd, "wb") : std::fopen(options.outputPath.c_str(), "wb");
+    // Opened while descriptor 1 is still standard output, so that -o
+    // /dev/stdout (or /proc/self/fd/1) names it; the library's messages are
+    // captured only afterwards.
+    std::FILE *out = options.outputPath.empty() ? fdopen(dup(STDOUT_FILENO), "wb")
+                                                : std::fopen(options.outputPath.c_str(), "wb");
     if (out == nullptr) {
         error(shownOutput + ": cannot write: " + std::strerror(errno));
         return kExitUsage;
