@@ -97,6 +97,11 @@ std::string tinyXmlReason(const std::string &bytes, const MarkupScan &scan) {
             return "line " + std::to_string(scan.twiceLine) + ": <" + scan.twiceElement + "> has the attribute \"" +
                    scan.twiceAttribute + "\" twice";
         }
+        // TinyXML gives row 0 when it kept no location, as at an element
+        // the text ends inside.
+        if (document.ErrorRow() <= 0) {
+            return std::string("the XML reader stops, naming no line or column: ") + document.ErrorDesc();
+        }
         return "the XML reader stops at line " + std::to_string(document.ErrorRow()) + ", column " +
                std::to_string(document.ErrorCol()) + ": " + document.ErrorDesc();
     }
