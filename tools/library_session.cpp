@@ -122,8 +122,8 @@ void LibrarySession::close() {
 ReadOutcome LibrarySession::runDocument(std::string &bytes, uint32_t chunkBytes, int64_t timeBaseMs,
                                         bool echoMessages) {
     ReadOutcome outcome;
-    // One piece at least, so an empty file reaches the library as a
-    // zero-length piece, as it would from a player.
+    // One piece at least: bytes the tool holds empty are the library's to
+    // refuse, as they would be from a player.
     uint64_t at = 0;
     do {
         const uint32_t piece = static_cast<uint32_t>(std::min<uint64_t>(chunkBytes, bytes.size() - at));

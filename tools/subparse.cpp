@@ -189,7 +189,9 @@ std::string rejection(const std::string &argument, int code, bool missingValue) 
 // Reads the command line into *options; false with *problem set otherwise.
 bool parseOptions(int argc, char **argv, Options *options, std::string *problem) {
     std::vector<option> longOptions;
-    std::string shortOptions = ":";  // ':' for a missing value, reported here
+    // '-': files come back in order as code 1, so options may follow them
+    // even with POSIXLY_CORRECT set; ':': a missing value is reported here.
+    std::string shortOptions = "-:";
     for (const OptionSpec &spec : kOptionSpecs) {
         const int code = spec.shortName != 0 ? spec.shortName
                                              : kLongOptionBase + static_cast<int>(&spec - kOptionSpecs);
@@ -203,6 +205,10 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *problem)
     optind = 1;
     int code = 0;
     while ((code = getopt_long(argc, argv, shortOptions.c_str(), longOptions.data(), nullptr)) != -1) {
+        if (code == 1) {
+            options->files.push_back(optarg);
+            continue;
+        }
         if (code == '?' || code == ':') {
             *problem = rejection(argv[optind - 1], optopt, code == ':');
             return false;
