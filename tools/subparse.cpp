@@ -157,20 +157,22 @@ const OptionSpec kOptionSpecs[] = {
      [](const std::string &, Options *options, std::string *) { return options->version = true; }},
 };
 
-// getopt_long reports a long option by its row number past this, so that
-// it never collides with a short option's letter.
+// Codes of long-only options start here, clear of every letter.
 constexpr int kLongOptionBase = 256;
 
 std::string shownName(const OptionSpec &spec) {
     return spec.longName != nullptr ? std::string("--") + spec.longName : std::string("-") + spec.shortName;
 }
 
+// The code getopt_long hands back for an option: its letter, else past
+// kLongOptionBase by its row.
+int codeOf(const OptionSpec &spec) {
+    return spec.shortName != 0 ? spec.shortName : kLongOptionBase + static_cast<int>(&spec - kOptionSpecs);
+}
+
 const OptionSpec *specOf(int code) {
-    const std::size_t count = sizeof kOptionSpecs / sizeof kOptionSpecs[0];
-    if (code >= kLongOptionBase && static_cast<std::size_t>(code - kLongOptionBase) < count)
-        return &kOptionSpecs[code - kLongOptionBase];
     for (const OptionSpec &spec : kOptionSpecs) {
-        if (code != 0 && spec.shortName == code) return &spec;
+        if (code != 0 && codeOf(spec) == code) return &spec;
     }
     return nullptr;
 }
@@ -193,10 +195,9 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *problem)
     // even with POSIXLY_CORRECT set; ':': a missing value is reported here.
     std::string shortOptions = "-:";
     for (const OptionSpec &spec : kOptionSpecs) {
-        const int code = spec.shortName != 0 ? spec.shortName
-                                             : kLongOptionBase + static_cast<int>(&spec - kOptionSpecs);
         if (spec.longName != nullptr) {
-            longOptions.push_back({spec.longName, spec.takesValue ? required_argument : no_argument, nullptr, code});
+            longOptions.push_back(
+                {spec.longName, spec.takesValue ? required_argument : no_argument, nullptr, codeOf(spec)});
         }
         if (spec.shortName != 0) shortOptions += std::string(1, spec.shortName) + (spec.takesValue ? ":" : "");
     }
