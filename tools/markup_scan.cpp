@@ -16,6 +16,8 @@ public:
     MarkupScan run() {
         while (*at_ != '\0') {
             if (*at_ != '<') {
+                if (!elementSeen_ && scan_.textBeforeFirstElementLine == 0 && !isSpace(*at_))
+                    scan_.textBeforeFirstElementLine = line_;
                 advance();
             } else if (startsWith("<!--")) {
                 skipPast("-->");
@@ -76,6 +78,7 @@ private:
     }
 
     void startTag() {
+        elementSeen_ = true;
         advance();
         const std::string element = name();
         std::set<std::string> attributes;
@@ -128,6 +131,7 @@ private:
     const char *at_;
     std::size_t line_ = 1;
     std::size_t depth_ = 0;
+    bool elementSeen_ = false;
     MarkupScan scan_;
 };
 

@@ -25,6 +25,9 @@ struct MarkupScan {
     // A DOCTYPE with '[' before its first '>'.
     bool internalSubset = false;
     std::size_t doctypeLine = 0;
+    // Text other than white space before the first start tag, outside any
+    // markup (TinyXML's read of a document ends there): its line, or 0.
+    std::size_t textBeforeFirstElementLine = 0;
 };
 
 // Scans the NUL-terminated text.

@@ -111,6 +111,10 @@ std::string tinyXmlReason(const std::string &bytes, const MarkupScan &scan) {
                " has an internal subset ([...]): TinyXML ends the DOCTYPE at the first '>' inside it and then "
                "reads no root element";
     }
+    if (scan.textBeforeFirstElementLine != 0) {
+        return "text before the first element, at line " + std::to_string(scan.textBeforeFirstElementLine) +
+               ", ends TinyXML's read: it reads no root element";
+    }
     return "the document has no root element";
 }
 

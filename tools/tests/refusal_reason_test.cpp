@@ -71,6 +71,8 @@ TEST(RefusalReason, NamesEachCause) {
         {"a DOCTYPE subset", "<!DOCTYPE tt [\n<!ENTITY e \"x\">\n]>\n<tt/>", "a",
          "the DOCTYPE at line 1 has an internal subset ([...]): TinyXML ends the DOCTYPE at the first '>' inside "
          "it and then reads no root element"},
+        {"text before the root", "<?xml version=\"1.0\"?>\n\n  x<tt/>", "a",
+         "text before the first element, at line 3, ends TinyXML's read: it reads no root element"},
         {"nothing wrong", kDocument, "a", ""},
     };
     for (const auto &c : cases) {
