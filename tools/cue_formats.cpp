@@ -1,6 +1,7 @@
 // Output formats of the subparse tool. Times are the library's own numbers:
-// a cue ends at startMs + durationMs (held within 64 bits); only SRT and WebVTT, which cannot
-// show a negative time, clamp a start before zero (and say so).
+// a cue ends at startMs + durationMs (held within 64 bits). Only SRT and
+// WebVTT, which cannot show a negative time, clamp a start before zero and
+// leave out a cue that ends by zero (and say so).
 #include "cue_formats.h"
 
 #include <algorithm>
