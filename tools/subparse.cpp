@@ -97,7 +97,7 @@ bool integerIn(const std::string &text, long long lowest, long long highest, lon
 // Each option's reading of its value into Options; false with *problem set.
 using ApplyOption = bool (*)(const std::string &value, Options *options, std::string *problem);
 
-struct OptionSpec {
+struct OptionRow {
     const char *longName;  // null for a short option only
     char shortName;        // 0 for a long option only
     bool takesValue;
@@ -105,7 +105,7 @@ struct OptionSpec {
 };
 
 // One row per option; getopt_long's tables are built from it.
-const OptionSpec kOptionSpecs[] = {
+const OptionRow kOptionRows[] = {
     {"format", 0, true,
      [](const std::string &value, Options *options, std::string *problem) {
          if (subparse::formatNamed(value, &options->format)) return true;
@@ -160,19 +160,19 @@ const OptionSpec kOptionSpecs[] = {
 // Codes of long-only options start here, clear of every letter.
 constexpr int kLongOptionBase = 256;
 
-std::string shownName(const OptionSpec &spec) {
-    return spec.longName != nullptr ? std::string("--") + spec.longName : std::string("-") + spec.shortName;
+std::string shownName(const OptionRow &row) {
+    return row.longName != nullptr ? std::string("--") + row.longName : std::string("-") + row.shortName;
 }
 
 // The code getopt_long hands back for an option: its letter, else past
 // kLongOptionBase by its row.
-int codeOf(const OptionSpec &spec) {
-    return spec.shortName != 0 ? spec.shortName : kLongOptionBase + static_cast<int>(&spec - kOptionSpecs);
+int codeOf(const OptionRow &row) {
+    return row.shortName != 0 ? row.shortName : kLongOptionBase + static_cast<int>(&row - kOptionRows);
 }
 
-const OptionSpec *specOf(int code) {
-    for (const OptionSpec &spec : kOptionSpecs) {
-        if (code != 0 && codeOf(spec) == code) return &spec;
+const OptionRow *rowOf(int code) {
+    for (const OptionRow &row : kOptionRows) {
+        if (code != 0 && codeOf(row) == code) return &row;
     }
     return nullptr;
 }
@@ -180,8 +180,8 @@ const OptionSpec *specOf(int code) {
 // What getopt_long turned down, in the tool's own words: argument is the
 // word it stopped at, code its optopt.
 std::string rejection(const std::string &argument, int code, bool missingValue) {
-    if (const OptionSpec *spec = specOf(code)) {
-        return shownName(*spec) + (missingValue ? " needs a value" : " takes no value");
+    if (const OptionRow *row = rowOf(code)) {
+        return shownName(*row) + (missingValue ? " needs a value" : " takes no value");
     }
     if (code != 0) return std::string("unknown option '-") + static_cast<char>(code) + "'";
     const std::string typed = argument.substr(0, argument.find('='));
@@ -194,12 +194,12 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *problem)
     // '-': files come back in order as code 1, so options may follow them
     // even with POSIXLY_CORRECT set; ':': a missing value is reported here.
     std::string shortOptions = "-:";
-    for (const OptionSpec &spec : kOptionSpecs) {
-        if (spec.longName != nullptr) {
+    for (const OptionRow &row : kOptionRows) {
+        if (row.longName != nullptr) {
             longOptions.push_back(
-                {spec.longName, spec.takesValue ? required_argument : no_argument, nullptr, codeOf(spec)});
+                {row.longName, row.takesValue ? required_argument : no_argument, nullptr, codeOf(row)});
         }
-        if (spec.shortName != 0) shortOptions += std::string(1, spec.shortName) + (spec.takesValue ? ":" : "");
+        if (row.shortName != 0) shortOptions += std::string(1, row.shortName) + (row.takesValue ? ":" : "");
     }
     longOptions.push_back({nullptr, 0, nullptr, 0});
     opterr = 0;
@@ -214,8 +214,8 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *problem)
             *problem = rejection(argv[optind - 1], optopt, code == ':');
             return false;
         }
-        const OptionSpec *spec = specOf(code);
-        if (!spec->apply(spec->takesValue ? optarg : "", options, problem)) return false;
+        const OptionRow *row = rowOf(code);
+        if (!row->apply(row->takesValue ? optarg : "", options, problem)) return false;
     }
     for (int i = optind; i < argc; ++i) options->files.push_back(argv[i]);
     if (!options->help && !options->version && options->files.empty()) {
