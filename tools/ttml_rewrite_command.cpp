@@ -1,0 +1,134 @@
+// The command around the rewrite: where each document goes, and the lines
+// on standard error for what could not be carried.
+#include "ttml_rewrite_command.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+#include "cue_formats.h"
+#include "library_session.h"
+
+namespace subparse {
+namespace {
+
+constexpr int kExitFindings = 1;
+constexpr int kExitUsage = 2;
+
+void error(const std::string &line) { std::fprintf(stderr, "subparse: %s\n", line.c_str()); }
+
+std::string shown(const std::string &name) { return displayText(name, false); }
+
+std::string baseName(const std::string &path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool isFolder(const std::string &path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool sameFile(const std::string &a, const std::string &b) {
+    struct stat first;
+    struct stat second;
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+// Where each input's document goes ("" for standard output); false, after
+// saying why, when that cannot be done safely.
+bool outputsFor(const std::vector<std::string> &files, const std::string &outputPath, std::vector<std::string> *targets) {
+    const bool intoFolder = files.size() > 1 || (!outputPath.empty() && isFolder(outputPath));
+    if (intoFolder && outputPath.empty()) {
+        error("with several files, --format ttml writes into a folder: name it with -o");
+        return false;
+    }
+    if (intoFolder && !isFolder(outputPath) && mkdir(outputPath.c_str(), 0777) != 0) {
+        error(shown(outputPath) + ": cannot make the folder: " + std::strerror(errno));
+        return false;
+    }
+    std::set<std::string> names;
+    for (const std::string &file : files) {
+        if (intoFolder && file == "-") {
+            error("standard input has no file name to write under in " + shown(outputPath));
+            return false;
+        }
+        if (intoFolder && !names.insert(baseName(file)).second) {
+            error(shown(file) + ": another input has the file name " + shown(baseName(file)) + "; refusing to overwrite");
+            return false;
+        }
+        targets->push_back(intoFolder ? outputPath + "/" + baseName(file) : outputPath);
+    }
+    for (const std::string &target : *targets)
+        for (const std::string &file : files)
+            if (!target.empty() && file != "-" && sameFile(target, file)) {
+                error(shown(file) + ": is also the output file (-o); refusing to overwrite it");
+                return false;
+            }
+    return true;
+}
+
+bool writeTo(const std::string &target, const std::string &bytes) {
+    const int outputFd = divertStandardOutput();
+    std::FILE *out = target.empty() ? fdopen(dup(outputFd), "wb") : std::fopen(target.c_str(), "wb");
+    const std::string name = target.empty() ? std::string("standard output") : shown(target);
+    if (!out) {
+        error(name + ": cannot write: " + std::strerror(errno));
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    const int writeErrno = errno;
+    if (std::fclose(out) != 0 || !written) {
+        error(name + ": cannot write: " + std::strerror(written ? errno : writeErrno));
+        return false;
+    }
+    return true;
+}
+
+void reportLeftOut(const std::string &file, const LeftOutCue &left) {
+    const std::string end = left.cue.endMs ? clockTime(*left.cue.endMs, '.') : std::string("(indefinite)");
+    error(shown(file) + ": element " + std::to_string(left.cue.element) + " " + shown(left.elementName) +
+          ": the cue from " + clockTime(left.cue.beginMs, '.') + " to " + end + " \"" +
+          displayText(left.cue.text, true) + "\" is left out: " + left.reason);
+}
+
+}  // namespace
+
+int rewriteFiles(const std::vector<std::string> &files, const std::string &outputPath, uint32_t chunkBytes,
+                 const ReadInput &readInput) {
+    std::vector<std::string> targets;
+    if (!outputsFor(files, outputPath, &targets)) return kExitUsage;
+    LibrarySession session;
+    if (!session.open(0)) {
+        error("the library would not open a handle");
+        return kExitFindings;
+    }
+    const ReadBack readBack = libraryReadBack(session);
+    int status = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::string original;
+        std::string problem;
+        if (!readInput(files[i], &original, &problem)) {
+            error(shown(files[i]) + ": cannot read: " + problem);
+            status = kExitFindings;
+            continue;
+        }
+        // The library's own hold of the bytes decides the element numbers.
+        std::string held = original;
+        session.runDocument(held, chunkBytes, 0, false);
+        const Rewrite rewrite = rewriteAsAuthorMeant(readAsAuthorMeant(original, held), readBack);
+        for (const LeftOutCue &left : rewrite.leftOut) reportLeftOut(files[i], left);
+        if (!rewrite.written) error(shown(files[i]) + ": " + rewrite.error);
+        const bool complete = rewrite.written && writeTo(targets[i], rewrite.document) && rewrite.leftOut.empty();
+        if (!complete) status = kExitFindings;
+    }
+    session.close();
+    return status;
+}
+
+}  // namespace subparse

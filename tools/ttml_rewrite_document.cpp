@@ -1,0 +1,216 @@
+// Writes the rewritten document: the tt element with the frame rate the
+// library assumes, the head without text the library would take for a cue,
+// and one div of p elements, one per cue, each with its times, its p's own
+// attributes and a single text node (line breaks as <br/>, which the
+// library's input buffer turns into white space inside that node).
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "ttml_rewrite.h"
+#include "ttml_rewrite_parts.h"
+
+namespace subparse {
+namespace {
+
+const char kParameterNamespace[] = "http://www.w3.org/ns/ttml#parameter";
+// Parameters that change what a clock time with frames means; the rewrite's
+// times are at 30 frames a second on the media time line.
+const std::set<std::string> kFrameMeaningParameters = {"frameRate", "frameRateMultiplier", "subFrameRate",
+                                                       "timeBase", "dropMode", "clockMode", "markerMode"};
+
+std::string attributeText(const std::string &name, const std::string &value) {
+    return " " + name + "=\"" + escapedXml(value) + "\"";
+}
+
+std::string prefixOf(const std::string &name) {
+    const std::size_t colon = name.find(':');
+    return colon == std::string::npos ? std::string() : name.substr(0, colon);
+}
+
+std::string namespaceOfPrefix(const TiXmlElement &element, const std::string &prefix) {
+    const std::string name = prefix.empty() ? std::string("xmlns") : "xmlns:" + prefix;
+    const char *value = element.Attribute(name.c_str());
+    return value ? value : "";
+}
+
+std::string parameterPrefixOf(const TiXmlElement &root) {
+    for (const TiXmlAttribute *attribute = root.FirstAttribute(); attribute; attribute = attribute->Next()) {
+        const std::string name = attribute->Name();
+        if (name.compare(0, 6, "xmlns:") == 0 && attribute->ValueStr() == kParameterNamespace) return name.substr(6);
+    }
+    return "";
+}
+
+// The rewrite's elements are unprefixed (the library only turns "<br/>" as
+// written into white space), so a prefixed root lends its namespace as the
+// default one.
+std::string rootAttributes(const TiXmlElement &root) {
+    std::string text;
+    const std::string rootPrefix = prefixOf(root.ValueStr());
+    if (!rootPrefix.empty() && !root.Attribute("xmlns") && !namespaceOfPrefix(root, rootPrefix).empty())
+        text += attributeText("xmlns", namespaceOfPrefix(root, rootPrefix));
+    std::string parameterPrefix = parameterPrefixOf(root);
+    if (parameterPrefix.empty()) {
+        parameterPrefix = "ttp";
+        text += attributeText("xmlns:ttp", kParameterNamespace);
+    }
+    const std::string frameRate = parameterPrefix + ":frameRate";
+    bool frameRateWritten = false;
+    for (const TiXmlAttribute *attribute = root.FirstAttribute(); attribute; attribute = attribute->Next()) {
+        const std::string name = attribute->Name();
+        if (libraryReadsAsTime(name)) continue;
+        if (name == frameRate) {
+            text += attributeText(frameRate, "30");
+            frameRateWritten = true;
+        } else if (!(prefixOf(name) == parameterPrefix && kFrameMeaningParameters.count(localName(name)))) {
+            text += attributeText(name, attribute->ValueStr());
+        }
+    }
+    if (!frameRateWritten) text += attributeText(frameRate, "30");
+    return text;
+}
+
+// Attributes without timing and without a name the library reads as a time.
+std::string untimedAttributes(const TiXmlElement &element) {
+    std::string text;
+    for (const TiXmlAttribute *attribute = element.FirstAttribute(); attribute; attribute = attribute->Next()) {
+        const std::string name = attribute->Name();
+        if (!timingAttribute(name) && !libraryReadsAsTime(name)) text += attributeText(name, attribute->ValueStr());
+    }
+    return text;
+}
+
+std::string commentText(const std::string &value) { return "<!--" + value + "-->"; }
+
+class Writer {
+public:
+    explicit Writer(const AuthorReading &reading) : reading_(reading) {
+        for (const LostAttribute &lost : attributesLostByFlattening(reading)) lost_[lost.paragraph].push_back(lost);
+    }
+
+    WrittenDocument document(const std::vector<CueToWrite> &cues) {
+        const TiXmlElement *root = reading_.document ? reading_.document->RootElement() : nullptr;
+        out_.bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tt" + (root ? rootAttributes(*root) : "") + ">\n";
+        ++elements_;
+        const TiXmlElement *head = root ? childNamed(*root, "head") : nullptr;
+        if (head) headElement(*head, 1);
+        const TiXmlElement *body = root ? childNamed(*root, "body") : nullptr;
+        out_.bytes += "  <body" + (body ? untimedAttributes(*body) : "") + ">\n";
+        out_.bytes += cues.empty() ? "    <div/>\n" : "    <div>\n";
+        elements_ += 2;
+        for (const CueToWrite &cue : cues) paragraph(cue);
+        if (!cues.empty()) out_.bytes += "    </div>\n";
+        out_.bytes += "  </body>\n</tt>\n";
+        return out_;
+    }
+
+private:
+    static const TiXmlElement *childNamed(const TiXmlElement &parent, const char *local) {
+        for (const TiXmlElement *child = parent.FirstChildElement(); child; child = child->NextSiblingElement())
+            if (localName(child->ValueStr()) == local) return child;
+        return nullptr;
+    }
+
+    // A leading text child would make its element one the library reads
+    // as a cue without times; it is left out, the rest is kept.
+    void headElement(const TiXmlElement &element, int depth) {
+        const std::string indent(2 * depth, ' ');
+        ++elements_;
+        const TiXmlNode *child = element.FirstChild();
+        while (child && child->ToText()) child = child->NextSibling();
+        out_.bytes += indent + "<" + element.ValueStr();
+        for (const TiXmlAttribute *attribute = element.FirstAttribute(); attribute; attribute = attribute->Next())
+            if (!libraryReadsAsTime(attribute->Name())) out_.bytes += attributeText(attribute->Name(), attribute->ValueStr());
+        if (!child) {
+            out_.bytes += "/>\n";
+            return;
+        }
+        out_.bytes += ">\n";
+        for (; child; child = child->NextSibling()) {
+            if (const TiXmlElement *inner = child->ToElement()) headElement(*inner, depth + 1);
+            else if (const TiXmlText *text = child->ToText())
+                out_.bytes += indent + "  " +
+                              (text->CDATA() ? "<![CDATA[" + asUtf8(text->ValueStr()) + "]]>" : escapedXml(text->ValueStr())) +
+                              "\n";
+            else if (const TiXmlComment *comment = child->ToComment())
+                out_.bytes += indent + "  " + commentText(asUtf8(comment->ValueStr())) + "\n";
+        }
+        out_.bytes += indent + "</" + element.ValueStr() + ">\n";
+    }
+
+    const TiXmlElement *originalParagraph(int32_t number) const {
+        if (number <= 0 || static_cast<std::size_t>(number) >= reading_.elementByNumber.size()) return nullptr;
+        return reading_.elementByNumber[number];
+    }
+
+    // The comments written just before the original p, and a comment naming
+    // what flattening lost, go before that p's first cue.
+    void commentsBefore(const TiXmlElement &original, int32_t number) {
+        std::vector<std::string> comments;
+        for (const TiXmlNode *before = original.PreviousSibling(); before && before->ToComment();
+             before = before->PreviousSibling())
+            comments.insert(comments.begin(), asUtf8(before->ValueStr()));
+        const auto lost = lost_.find(number);
+        if (lost != lost_.end()) comments.push_back(lostComment(lost->second));
+        for (const std::string &comment : comments) out_.bytes += "      " + commentText(comment) + "\n";
+    }
+
+    static std::string lostComment(const std::vector<LostAttribute> &lost) {
+        std::string text = " not carried:";
+        for (const LostAttribute &attribute : lost) {
+            std::string name = asUtf8(attribute.name);
+            // Two hyphens would end the comment early.
+            for (std::size_t at = name.find("--"); at != std::string::npos; at = name.find("--", at)) name.insert(at + 1, " ");
+            text += " " + asUtf8(localName(attribute.holderName)) + " " + name;
+            if (&attribute != &lost.back()) text += ",";
+        }
+        return text + " ";
+    }
+
+    // Each line break as <br/>; the blanks beside a break go, as a
+    // presentation does not show them.
+    static std::string paragraphText(const std::string &intended) {
+        std::string text;
+        std::size_t start = 0;
+        for (std::size_t at = 0; at <= intended.size(); ++at) {
+            if (at < intended.size() && intended[at] != '\n') continue;
+            std::string line = intended.substr(start, at - start);
+            if (start > 0) line.erase(0, std::min(line.size(), line.find_first_not_of(' ')));
+            if (at < intended.size()) line.erase(line.find_last_not_of(' ') + 1);
+            text += escapedXml(line);
+            if (at < intended.size()) text += "<br/>";
+            start = at + 1;
+        }
+        return text;
+    }
+
+    void paragraph(const CueToWrite &cue) {
+        const TiXmlElement *original = originalParagraph(cue.cue.element);
+        if (original && written_.insert(cue.cue.element).second) commentsBefore(*original, cue.cue.element);
+        out_.bytes += "      <p begin=\"" + frameClockTime(cue.beginFrame) + "\" end=\"" + frameClockTime(cue.endFrame) + "\"";
+        if (original) {
+            out_.bytes += untimedAttributes(*original);
+            if (const TiXmlElement *regionDiv = divWithCarriedRegion(*original))
+                out_.bytes += attributeText("region", regionDiv->Attribute("region"));
+        }
+        out_.bytes += ">" + paragraphText(cue.cue.text) + "</p>\n";
+        out_.elementOfCue.push_back(++elements_);
+    }
+
+    const AuthorReading &reading_;
+    std::map<int32_t, std::vector<LostAttribute>> lost_;
+    std::set<int32_t> written_;
+    WrittenDocument out_;
+    int32_t elements_ = 0;
+};
+
+}  // namespace
+
+WrittenDocument writtenDocument(const AuthorReading &reading, const std::vector<CueToWrite> &cues) {
+    return Writer(reading).document(cues);
+}
+
+}  // namespace subparse
