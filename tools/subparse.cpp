@@ -18,6 +18,7 @@
 #include "cue_formats.h"
 #include "library_session.h"
 #include "lint.h"
+#include "ttml_rewrite_command.h"
 
 namespace {
 
@@ -36,7 +37,10 @@ const char kUsage[] =
     "  --format FORMAT  table (default): one row per cue with start, end, duration,\n"
     "                   element number and text, then its element's pairs;\n"
     "                   json: per document, every field of every cue and pair;\n"
-    "                   srt or vtt: a subtitle file (negative starts become 0)\n"
+    "                   srt or vtt: a subtitle file (negative starts become 0);\n"
+    "                   ttml: each document rewritten so the library reads every\n"
+    "                   cue as its author meant (several files: -o names a\n"
+    "                   folder); a cue it cannot carry is named on standard error\n"
     "  --offset MS      timeOffsetMs of the handle, added to every cue start\n"
     "                   (-2147483648 to 2147483647; default 0)\n"
     "  --time-base MS   time base of each read cycle, added to every cue start\n"
@@ -53,7 +57,8 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 when every file was converted (with --lint: and nothing was\n"
     "found), 1 when a file could not be read or was refused by the library, or\n"
-    "the output could not be written (with --lint: or a finding was made), 2 for\n"
+    "the output could not be written (with --lint: or a finding was made; with\n"
+    "--format ttml: or a cue was left out), 2 for\n"
     "a bad command line or an output file that cannot be opened or is an input.\n";
 
 struct Options {
@@ -63,6 +68,7 @@ struct Options {
     uint32_t chunkBytes = std::numeric_limits<uint32_t>::max();
     std::string outputPath;
     bool lint = false;
+    bool rewrite = false;  // --format ttml
     bool help = false;
     std::vector<std::string> files;
 };
@@ -129,8 +135,9 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *problem)
         }
         long long number = 0;
         if (argument == "--format") {
-            if (!subparse::formatNamed(value, &options->format)) {
-                *problem = "--format: '" + value + "' is not one of table, json, srt, vtt";
+            options->rewrite = value == "ttml";
+            if (!options->rewrite && !subparse::formatNamed(value, &options->format)) {
+                *problem = "--format: '" + value + "' is not one of table, json, srt, vtt, ttml";
                 return false;
             }
         } else if (argument == "--offset") {
@@ -159,6 +166,10 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *problem)
             }
             options->outputPath = value;
         }
+    }
+    if (options->rewrite && options->lint) {
+        *problem = "--lint and --format ttml do not go together";
+        return false;
     }
     if (!options->help && options->files.empty()) {
         *problem = "no input files";
@@ -295,6 +306,7 @@ int main(int argc, char **argv) {
         std::fputs(kUsage, stdout);
         return closeOutput(stdout, "standard output") ? 0 : kExitFindings;
     }
+    if (options.rewrite) return subparse::rewriteFiles(options.files, options.outputPath, options.chunkBytes, readInput);
     if (const std::string *input = inputThatIsTheOutput(options)) {
         error(subparse::displayText(*input, false) + ": is also the output file (-o); refusing to overwrite it");
         return kExitUsage;

@@ -40,30 +40,38 @@ bool sameFile(const std::string &a, const std::string &b) {
            first.st_ino == second.st_ino;
 }
 
+// Folder targets under each input's file name; two inputs of one name
+// would overwrite each other's document.
+bool folderTargets(const std::vector<std::string> &files, const std::string &folder, std::vector<std::string> *targets) {
+    std::set<std::string> names;
+    for (const std::string &file : files) {
+        if (file == "-") {
+            error("standard input has no file name to write under in " + shown(folder));
+            return false;
+        }
+        if (!names.insert(baseName(file)).second) {
+            error(shown(file) + ": another input has the file name " + shown(baseName(file)) + "; refusing to overwrite");
+            return false;
+        }
+        targets->push_back(folder + "/" + baseName(file));
+    }
+    if (!isFolder(folder) && mkdir(folder.c_str(), 0777) != 0) {
+        error(shown(folder) + ": cannot make the folder: " + std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
 // Where each input's document goes ("" for standard output); false, after
-// saying why, when that cannot be done safely.
+// saying why, when that cannot be done without overwriting an input.
 bool outputsFor(const std::vector<std::string> &files, const std::string &outputPath, std::vector<std::string> *targets) {
     const bool intoFolder = files.size() > 1 || (!outputPath.empty() && isFolder(outputPath));
     if (intoFolder && outputPath.empty()) {
         error("with several files, --format ttml writes into a folder: name it with -o");
         return false;
     }
-    if (intoFolder && !isFolder(outputPath) && mkdir(outputPath.c_str(), 0777) != 0) {
-        error(shown(outputPath) + ": cannot make the folder: " + std::strerror(errno));
-        return false;
-    }
-    std::set<std::string> names;
-    for (const std::string &file : files) {
-        if (intoFolder && file == "-") {
-            error("standard input has no file name to write under in " + shown(outputPath));
-            return false;
-        }
-        if (intoFolder && !names.insert(baseName(file)).second) {
-            error(shown(file) + ": another input has the file name " + shown(baseName(file)) + "; refusing to overwrite");
-            return false;
-        }
-        targets->push_back(intoFolder ? outputPath + "/" + baseName(file) : outputPath);
-    }
+    if (!intoFolder) targets->push_back(outputPath);
+    else if (!folderTargets(files, outputPath, targets)) return false;
     for (const std::string &target : *targets)
         for (const std::string &file : files)
             if (!target.empty() && file != "-" && sameFile(target, file)) {
