@@ -35,13 +35,13 @@ std::string frameClockTime(int64_t frames);
 // either end nothing. The text is first made UTF-8 as the rewrite writes it.
 std::string playerTextOf(const std::string &intendedText);
 
-// An attribute that a cue's p does not carry in the rewrite: on a span (or a
-// div) that flattening removes, or on the p itself but read by the library
-// as a time (a name containing "begin" or "end", such as "legend").
+// An attribute that a cue's p does not carry in the rewrite: on a span that
+// flattening removes, or on the p itself but read by the library as a time
+// (a name containing "begin" or "end", such as "legend").
 struct LostAttribute {
     int32_t paragraph = 0;     // the p's number as the library numbers elements
     int32_t holder = 0;        // the element that has it
-    std::string holderName;    // "span", "div", "p", as written
+    std::string holderName;    // "span", "p", as written
     std::string name;
     std::string value;
 };

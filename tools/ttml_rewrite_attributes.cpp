@@ -1,6 +1,7 @@
 // Which attributes of the original a cue's p carries into the rewrite, and
-// which are lost: those of the spans and divs that flattening removes, and
-// the p's own that the library would take for times.
+// which are lost: those of the spans that flattening removes, and
+// the p's own that the library would take for times. The divs above a p
+// are written again around its cues, so theirs are kept.
 #include <tinyxml.h>
 
 #include <map>
@@ -15,11 +16,11 @@ namespace {
 bool named(const TiXmlElement &element, const char *local) { return localName(element.ValueStr()) == local; }
 
 // Every attribute of the element other than its timing, as lost from p.
-void addLostAttributes(const TiXmlElement &holder, int32_t holderNumber, int32_t paragraph, bool skipRegion,
+void addLostAttributes(const TiXmlElement &holder, int32_t holderNumber, int32_t paragraph,
                        std::vector<LostAttribute> *lost) {
     for (const TiXmlAttribute *attribute = holder.FirstAttribute(); attribute; attribute = attribute->Next()) {
         const std::string name = attribute->Name();
-        if (timingAttribute(name) || (skipRegion && name == "region")) continue;
+        if (timingAttribute(name)) continue;
         lost->push_back({paragraph, holderNumber, holder.ValueStr(), name, attribute->ValueStr()});
     }
 }
@@ -43,7 +44,7 @@ void addLostFromSpans(const Numbers &numbers, const TiXmlElement &parent, int32_
     for (const TiXmlElement *child = parent.FirstChildElement(); child; child = child->NextSiblingElement()) {
         // A set's effect is already in the cue's intervals; a br is a line break.
         if (named(*child, "set") || named(*child, "br")) continue;
-        addLostAttributes(*child, numberOf(numbers, child), paragraph, false, lost);
+        addLostAttributes(*child, numberOf(numbers, child), paragraph, lost);
         addLostFromSpans(numbers, *child, paragraph, lost);
     }
 }
@@ -63,14 +64,12 @@ bool timingAttribute(const std::string &name) {
     return name == "begin" || name == "end" || name == "dur" || name == "timeContainer";
 }
 
-const TiXmlElement *divWithCarriedRegion(const TiXmlElement &paragraph) {
-    if (paragraph.Attribute("region")) return nullptr;
-    for (const TiXmlNode *up = paragraph.Parent(); up && up->ToElement(); up = up->Parent()) {
-        const TiXmlElement &ancestor = *up->ToElement();
-        if (!named(ancestor, "div")) return nullptr;
-        if (ancestor.Attribute("region")) return &ancestor;
-    }
-    return nullptr;
+std::vector<const TiXmlElement *> divsAbove(const TiXmlElement &paragraph) {
+    std::vector<const TiXmlElement *> divs;
+    for (const TiXmlNode *up = paragraph.Parent(); up && up->ToElement() && named(*up->ToElement(), "div");
+         up = up->Parent())
+        divs.insert(divs.begin(), up->ToElement());
+    return divs;
 }
 
 std::vector<LostAttribute> attributesLostByFlattening(const AuthorReading &reading) {
@@ -88,10 +87,6 @@ std::vector<LostAttribute> attributesLostByFlattening(const AuthorReading &readi
                 lost.push_back({number, number, paragraph->ValueStr(), name, attribute->ValueStr()});
         }
         addLostFromSpans(numbers, *paragraph, number, &lost);
-        const TiXmlElement *regionDiv = divWithCarriedRegion(*paragraph);
-        for (const TiXmlNode *up = paragraph->Parent(); up && up->ToElement() && named(*up->ToElement(), "div");
-             up = up->Parent())
-            addLostAttributes(*up->ToElement(), numberOf(numbers, up->ToElement()), number, up == regionDiv, &lost);
     }
     return lost;
 }

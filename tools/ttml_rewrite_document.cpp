@@ -1,8 +1,9 @@
 // Writes the rewritten document: the tt element with the frame rate the
 // library assumes, the head without text the library would take for a cue,
-// and one div of p elements, one per cue, each with its times, its p's own
-// attributes and a single text node (line breaks as <br/>, which the
-// library's input buffer turns into white space inside that node).
+// and in the body one p per cue, in the divs of its original p, each with
+// its times, its p's own attributes and a single text node (line breaks as
+// <br/>, which the library's input buffer turns into white space inside
+// that node).
 #include <tinyxml.h>
 
 #include <algorithm>
@@ -99,10 +100,13 @@ public:
         if (head) headElement(*head, 1);
         const TiXmlElement *body = root ? childNamed(*root, "body") : nullptr;
         out_.bytes += "  <body" + (body ? untimedAttributes(*body) : "") + ">\n";
-        out_.bytes += cues.empty() ? "    <div/>\n" : "    <div>\n";
-        elements_ += 2;
+        ++elements_;
+        if (cues.empty()) {
+            out_.bytes += "    <div/>\n";
+            ++elements_;
+        }
         for (const CueToWrite &cue : cues) paragraph(cue);
-        if (!cues.empty()) out_.bytes += "    </div>\n";
+        divsOpenTo({});
         out_.bytes += "  </body>\n</tt>\n";
         return out_;
     }
@@ -148,14 +152,14 @@ private:
 
     // The comments written just before the original p, and a comment naming
     // what flattening lost, go before that p's first cue.
-    void commentsBefore(const TiXmlElement &original, int32_t number) {
+    void commentsBefore(const TiXmlElement &original, int32_t number, const std::string &indent) {
         std::vector<std::string> comments;
         for (const TiXmlNode *before = original.PreviousSibling(); before && before->ToComment();
              before = before->PreviousSibling())
             comments.insert(comments.begin(), asUtf8(before->ValueStr()));
         const auto lost = lost_.find(number);
         if (lost != lost_.end()) comments.push_back(lostComment(lost->second));
-        for (const std::string &comment : comments) out_.bytes += "      " + commentText(comment) + "\n";
+        for (const std::string &comment : comments) out_.bytes += indent + commentText(comment) + "\n";
     }
 
     static std::string lostComment(const std::vector<LostAttribute> &lost) {
@@ -187,22 +191,40 @@ private:
         return text;
     }
 
+    // Closes and opens divs so the ones open are those of `divs`; cues of
+    // one div that follow each other share it. A p in no div gets one, as
+    // TTML wants every p in a div (nullptr stands for it).
+    void divsOpenTo(const std::vector<const TiXmlElement *> &divs) {
+        std::size_t shared = 0;
+        while (shared < divs.size() && shared < open_.size() && divs[shared] == open_[shared]) ++shared;
+        while (open_.size() > shared) {
+            open_.pop_back();
+            out_.bytes += std::string(4 + 2 * open_.size(), ' ') + "</div>\n";
+        }
+        for (; shared < divs.size(); ++shared) {
+            out_.bytes += std::string(4 + 2 * open_.size(), ' ') + "<div" +
+                          (divs[shared] ? untimedAttributes(*divs[shared]) : "") + ">\n";
+            open_.push_back(divs[shared]);
+            ++elements_;
+        }
+    }
+
     void paragraph(const CueToWrite &cue) {
         const TiXmlElement *original = originalParagraph(cue.cue.element);
-        if (original && written_.insert(cue.cue.element).second) commentsBefore(*original, cue.cue.element);
-        out_.bytes += "      <p begin=\"" + frameClockTime(cue.beginFrame) + "\" end=\"" + frameClockTime(cue.endFrame) + "\"";
-        if (original) {
-            out_.bytes += untimedAttributes(*original);
-            if (const TiXmlElement *regionDiv = divWithCarriedRegion(*original))
-                out_.bytes += attributeText("region", regionDiv->Attribute("region"));
-        }
-        out_.bytes += ">" + paragraphText(cue.cue.text) + "</p>\n";
+        std::vector<const TiXmlElement *> divs = original ? divsAbove(*original) : std::vector<const TiXmlElement *>{};
+        if (divs.empty()) divs.push_back(nullptr);
+        divsOpenTo(divs);
+        const std::string indent(4 + 2 * open_.size(), ' ');
+        if (original && written_.insert(cue.cue.element).second) commentsBefore(*original, cue.cue.element, indent);
+        out_.bytes += indent + "<p begin=\"" + frameClockTime(cue.beginFrame) + "\" end=\"" + frameClockTime(cue.endFrame) +
+                      "\"" + (original ? untimedAttributes(*original) : "") + ">" + paragraphText(cue.cue.text) + "</p>\n";
         out_.elementOfCue.push_back(++elements_);
     }
 
     const AuthorReading &reading_;
     std::map<int32_t, std::vector<LostAttribute>> lost_;
     std::set<int32_t> written_;
+    std::vector<const TiXmlElement *> open_;
     WrittenDocument out_;
     int32_t elements_ = 0;
 };

@@ -21,9 +21,8 @@ bool libraryReadsAsTime(const std::string &name);
 // Attributes whose meaning the rewrite's own times replace.
 bool timingAttribute(const std::string &name);
 
-// The nearest div above a p without a region of its own that names one:
-// the rewrite puts that region on the p, as the div gives way to one div.
-const TiXmlElement *divWithCarriedRegion(const TiXmlElement &paragraph);
+// The divs a p is in, the outermost first.
+std::vector<const TiXmlElement *> divsAbove(const TiXmlElement &paragraph);
 
 // Valid UTF-8 passes through; any other byte is taken as Latin-1 (TinyXML
 // hands legacy-encoded documents out byte for byte).

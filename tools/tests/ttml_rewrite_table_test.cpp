@@ -67,6 +67,9 @@ TEST_F(RewriteRoundTrip, DocumentsOfOneBehaviourEach) {
                   "<head><metadata><title>Title</title></metadata><styling><style xml:id='s' tts:color='red'/>"
                   "</styling><layout><region xml:id='r' begin='1s'/></layout></head>"
                   "<body region='r'><div style='s'><p begin='0s' end='1s' style='s' xml:id='a'>A</p></div></body>")},
+        {"cues of two divs in turn", document("", "<body><div xml:lang='fr'><p begin='0s' end='1s'>x</p>"
+                                                  "<p begin='2s' end='3s'>z</p></div><div><div xml:lang='de'>"
+                                                  "<p begin='1s' end='2s'>y</p></div></div></body>")},
         {"a region on a div", document("", "<head><layout><region xml:id='r'/></layout></head>"
                                            "<body><div region='r'><p begin='0s' end='1s'>A</p></div></body>")},
         {"a prefixed document", "<tt:tt xmlns:tt='http://www.w3.org/ns/ttml'><tt:body><tt:p begin='1s' end='2s'>a"

@@ -151,14 +151,12 @@ TEST_F(TtmlRewrite, WritesEachCueInTheLibrarysShapeAndKeepsWhatThePlayerUses) {
               "    </layout>\n"
               "  </head>\n"
               "  <body style=\"s1\">\n"
-              "    <div>\n"
-              "      <!-- not carried: div xml:id -->\n"
-              "      <p begin=\"00:00:10:00\" end=\"00:00:11:00\" tts:textAlign=\"center\" region=\"bottom\">first</p>\n"
+              "    <div region=\"bottom\" xml:id=\"d1\">\n"
+              "      <p begin=\"00:00:10:00\" end=\"00:00:11:00\" tts:textAlign=\"center\">first</p>\n"
               "      <!-- the opening line -->\n"
-              "      <!-- not carried: p legend, span tts:color, span style, div xml:id -->\n"
-              "      <p begin=\"00:00:11:00\" end=\"00:00:12:00\" xml:id=\"p1\" style=\"s1\" region=\"bottom\">"
-              "Hello there &amp;</p>\n"
-              "      <p begin=\"00:00:12:00\" end=\"00:00:13:02\" xml:id=\"p1\" style=\"s1\" region=\"bottom\">"
+              "      <!-- not carried: p legend, span tts:color, span style -->\n"
+              "      <p begin=\"00:00:11:00\" end=\"00:00:12:00\" xml:id=\"p1\" style=\"s1\">Hello there &amp;</p>\n"
+              "      <p begin=\"00:00:12:00\" end=\"00:00:13:02\" xml:id=\"p1\" style=\"s1\">"
               "Hello there &amp;<br/>&quot;you&quot;</p>\n"
               "    </div>\n"
               "  </body>\n"
@@ -175,12 +173,12 @@ TEST_F(TtmlRewrite, WritesEachCueInTheLibrarysShapeAndKeepsWhatThePlayerUses) {
 TEST_F(TtmlRewrite, NamesWhatFlatteningLoses) {
     const AuthorReading reading = handMadeReading(kStyledDocument, {{10, 11000, 12000, "Hello there &"}});
     const std::vector<LostAttribute> lost = attributesLostByFlattening(reading);
-    ASSERT_EQ(lost.size(), 4u);
+    ASSERT_EQ(lost.size(), 3u);
     const struct {
         int32_t holder;
         const char *name;
         const char *value;
-    } expected[] = {{10, "legend", "x"}, {11, "tts:color", "red"}, {12, "style", "s1"}, {9, "xml:id", "d1"}};
+    } expected[] = {{10, "legend", "x"}, {11, "tts:color", "red"}, {12, "style", "s1"}};
     for (std::size_t i = 0; i < lost.size(); ++i) {
         EXPECT_EQ(lost[i].paragraph, 10);
         EXPECT_EQ(lost[i].holder, expected[i].holder);
@@ -240,6 +238,39 @@ TEST_F(TtmlRewrite, APrefixedDocumentIsWrittenUnprefixedSoLineBreaksStayInTheTex
     const std::vector<PlayerCue> read = libraryCuesOf(rewrite.document);
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0].text, "one two");
+}
+
+TEST_F(TtmlRewrite, CuesKeepTheirDivsAndADivIsOpenedAgainWhenCuesOfAnotherComeBetween) {
+    const char document[] =
+        "<tt><body><div style='a'><p begin='0s' end='1s'>x</p><p begin='2s' end='3s'>z</p></div>"
+        "<div style='b'><div xml:id='inner'><p begin='1s' end='2s'>y</p></div></div><p begin='3s' end='4s'>w</p>"
+        "</body></tt>";
+    // tt 1, body 2, div 3, p 4, p 5, div 6, div 7, p 8, p 9.
+    const Rewrite rewrite = rewritten(
+        handMadeReading(document, {{4, 0, 1000, "x"}, {8, 1000, 2000, "y"}, {5, 2000, 3000, "z"}, {9, 3000, 4000, "w"}}));
+    ASSERT_TRUE(rewrite.written) << rewrite.error;
+    EXPECT_EQ(rewrite.document.substr(rewrite.document.find("  <body>")),
+              "  <body>\n"
+              "    <div style=\"a\">\n"
+              "      <p begin=\"00:00:00:00\" end=\"00:00:01:00\">x</p>\n"
+              "    </div>\n"
+              "    <div style=\"b\">\n"
+              "      <div xml:id=\"inner\">\n"
+              "        <p begin=\"00:00:01:00\" end=\"00:00:02:00\">y</p>\n"
+              "      </div>\n"
+              "    </div>\n"
+              "    <div style=\"a\">\n"
+              "      <p begin=\"00:00:02:00\" end=\"00:00:03:00\">z</p>\n"
+              "    </div>\n"
+              "    <div>\n"
+              "      <p begin=\"00:00:03:00\" end=\"00:00:04:00\">w</p>\n"
+              "    </div>\n"
+              "  </body>\n"
+              "</tt>\n");
+    const std::vector<PlayerCue> read = libraryCuesOf(rewrite.document);
+    ASSERT_EQ(read.size(), 4u);
+    const int32_t elements[] = {4, 7, 9, 11};  // the library's numbers of the written p elements
+    for (std::size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i].element, elements[i]) << i;
 }
 
 TEST_F(TtmlRewrite, RefusesWhatIsNotXml) {
