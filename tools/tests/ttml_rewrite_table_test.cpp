@@ -10,6 +10,7 @@
 
 #include "library_session.h"
 #include "rewrite_round_trip.h"
+#include "ttml_rewrite.h"
 
 namespace subparse {
 namespace {
@@ -81,6 +82,22 @@ TEST_F(RewriteRoundTrip, DocumentsOfOneBehaviourEach) {
         {"nothing to show", document("", "<body><p begin='0s' end='1s'>  </p></body>")},
     };
     for (const auto &row : cases) EXPECT_EQ(roundTripProblems(row.text, session_), "") << row.name;
+}
+
+// The library condenses blanks that xml:space="preserve" keeps: found by
+// the read-back, named, and the other cues still written.
+TEST_F(RewriteRoundTrip, ATextTheLibraryWouldChangeIsLeftOutNamed) {
+    std::string text = document("", "<body><p xml:space='preserve' begin='0s' end='1s'>a  b</p>"
+                                    "<p begin='1s' end='2s'>c</p></body>");
+    const std::string original = text;
+    session_.runDocument(text, static_cast<uint32_t>(text.size()), 0, false);
+    const Rewrite rewrite = rewriteAsAuthorMeant(readAsAuthorMeant(original, text), libraryReadBack(session_));
+    ASSERT_TRUE(rewrite.written) << rewrite.error;
+    ASSERT_EQ(rewrite.leftOut.size(), 1u);
+    EXPECT_EQ(rewrite.leftOut[0].cue.element, 3);
+    EXPECT_EQ(rewrite.leftOut[0].reason, "the library would show its text as \"a b\"");
+    EXPECT_EQ(rewrite.document.find("a  b"), std::string::npos);
+    EXPECT_NE(rewrite.document.find(">c</p>"), std::string::npos);
 }
 
 TEST_F(RewriteRoundTrip, TheExamples) {
