@@ -23,7 +23,7 @@ const std::set<std::string> kFrameMeaningParameters = {"frameRate", "frameRateMu
                                                        "timeBase", "dropMode", "clockMode", "markerMode"};
 
 std::string attributeText(const std::string &name, const std::string &value) {
-    return " " + name + "=\"" + escapedXml(value) + "\"";
+    return " " + asUtf8(name) + "=\"" + escapedXml(value) + "\"";
 }
 
 std::string prefixOf(const std::string &name) {
@@ -125,7 +125,8 @@ private:
         ++elements_;
         const TiXmlNode *child = element.FirstChild();
         while (child && child->ToText()) child = child->NextSibling();
-        out_.bytes += indent + "<" + element.ValueStr();
+        const std::string name = asUtf8(element.ValueStr());
+        out_.bytes += indent + "<" + name;
         for (const TiXmlAttribute *attribute = element.FirstAttribute(); attribute; attribute = attribute->Next())
             if (!libraryReadsAsTime(attribute->Name())) out_.bytes += attributeText(attribute->Name(), attribute->ValueStr());
         if (!child) {
@@ -142,7 +143,7 @@ private:
             else if (const TiXmlComment *comment = child->ToComment())
                 out_.bytes += indent + "  " + commentText(asUtf8(comment->ValueStr())) + "\n";
         }
-        out_.bytes += indent + "</" + element.ValueStr() + ">\n";
+        out_.bytes += indent + "</" + name + ">\n";
     }
 
     const TiXmlElement *originalParagraph(int32_t number) const {

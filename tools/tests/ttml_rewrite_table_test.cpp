@@ -63,6 +63,8 @@ TEST_F(RewriteRoundTrip, DocumentsOfOneBehaviourEach) {
         {"markup characters and quotes", document("", "<body><p begin='0s' end='1s'>&lt;a&gt; &amp; \"b\" 'c'</p>"
                                                       "<p begin='1s' end='2s'><![CDATA[<kept> & so]]></p></body>")},
         {"characters beyond ASCII", document("", "<body><p begin='0s' end='1s'>caf\xC3\xA9 &#x263A; &#233;</p></body>")},
+        {"a document in Latin-1, without a declaration",
+         "<tt xmlns='http://www.w3.org/ns/ttml'><body><div><p begin='0s' end='1s'>caf\xE9 &#233;</p></div></body></tt>"},
         {"head metadata and styles, a region from the body",
          document(" xml:lang='en'",
                   "<head><metadata><title>Title</title></metadata><styling><style xml:id='s' tts:color='red'/>"
