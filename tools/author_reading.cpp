@@ -11,6 +11,9 @@
 #include "model_content.h"
 #include "model_document.h"
 #include "model_names.h"
+#include "model_presentation.h"
+#include "model_regions.h"
+#include "model_styles.h"
 #include "model_text.h"
 #include "model_timing.h"
 
@@ -25,9 +28,9 @@ const TiXmlElement *rootOf(const TiXmlDocument &document) {
     return document.FirstChildElement();
 }
 
-const TiXmlElement *bodyOf(const TiXmlElement &root) {
+const TiXmlElement *childNamed(const TiXmlElement &root, const char *name) {
     for (const TiXmlElement *child = root.FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
-        if (isNamed(*child, "body")) return child;
+        if (isNamed(*child, name)) return child;
     }
     return nullptr;
 }
@@ -91,7 +94,7 @@ void readContent(const std::string &original, const std::vector<int32_t> &number
     ElementNumbers numberOf;
     for (std::size_t i = 0; i < elements.size(); ++i) numberOf[elements[i]] = numbers[i];
     const TiXmlElement *root = rootOf(model);
-    const TiXmlElement *body = root != nullptr ? bodyOf(*root) : nullptr;
+    const TiXmlElement *body = root != nullptr ? childNamed(*root, "body") : nullptr;
     if (body == nullptr) return;
 
     const TimingParameters parameters = readTimingParameters(*root);
@@ -102,7 +105,10 @@ void readContent(const std::string &original, const std::vector<int32_t> &number
     });
     notes.report(&reading->notModelled);
 
-    const TimingOnly presentation;
+    const TiXmlElement *head = childNamed(*root, "head");
+    const StyleSheet styles(head);
+    const RegionLayout layout(head, parameters, styles);
+    const StyledPresentation presentation(tree, styles, layout);
     for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
         if (tree.nodes[i].kind == ContentKind::p) {
             appendParagraphCues(tree, static_cast<int>(i), presentation, &reading->cues);
