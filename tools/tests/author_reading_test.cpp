@@ -281,6 +281,22 @@ TEST(AuthorReading, ReportsTimeBasesItReadsAsMedia) {
     }
 }
 
+TEST(AuthorReading, NotesPresentationFeaturesItDoesNotApply) {
+    const std::string text = document(
+        "", "<head><styling><initial tts:visibility='hidden'/></styling></head>"
+            "<body><p begin='0s' end='1s' condition='parameter(\"forced\")'>A<animate tts:opacity='0'/></p></body>");
+    const AuthorReading reading = readAsAuthorMeant(text, text);
+    ASSERT_EQ(reading.notModelled.size(), 3u);
+    EXPECT_EQ(reading.notModelled[0].element, 6);
+    EXPECT_EQ(reading.notModelled[0].attribute, "condition");
+    EXPECT_EQ(reading.notModelled[1].element, 7);
+    EXPECT_EQ(reading.notModelled[1].attribute, "animate");
+    EXPECT_EQ(reading.notModelled[2].element, 4);
+    EXPECT_EQ(reading.notModelled[2].attribute, "tts:visibility");
+    EXPECT_EQ(reading.notModelled[2].value, "hidden");
+    EXPECT_EQ(describe(reading.cues), "#6 0-1000 \"A\"\n");
+}
+
 TEST(AuthorReading, RefusedBytes) {
     const AuthorReading reading = readAsAuthorMeant("<tt><body></tt>", "<tt><body></tt>");
     EXPECT_FALSE(reading.parsed);
