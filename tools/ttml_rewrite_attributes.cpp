@@ -4,7 +4,10 @@
 // are written again around its cues, so theirs are kept.
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "ttml_rewrite.h"
@@ -39,13 +42,33 @@ int32_t numberOf(const Numbers &numbers, const TiXmlElement *element) {
     return found == numbers.end() ? 0 : found->second;
 }
 
-void addLostFromSpans(const Numbers &numbers, const TiXmlElement &parent, int32_t paragraph,
-                      std::vector<LostAttribute> *lost) {
+// The spans below a p, in document order (a set's effect is already in the
+// cue's intervals; a br is a line break).
+void collectSpans(const TiXmlElement &parent, std::vector<const TiXmlElement *> *spans) {
     for (const TiXmlElement *child = parent.FirstChildElement(); child; child = child->NextSiblingElement()) {
-        // A set's effect is already in the cue's intervals; a br is a line break.
         if (named(*child, "set") || named(*child, "br")) continue;
-        addLostAttributes(*child, numberOf(numbers, child), paragraph, lost);
-        addLostFromSpans(numbers, *child, paragraph, lost);
+        spans->push_back(child);
+        collectSpans(*child, spans);
+    }
+}
+
+std::vector<const TiXmlElement *> spansOf(const TiXmlElement &paragraph) {
+    std::vector<const TiXmlElement *> spans;
+    collectSpans(paragraph, &spans);
+    return spans;
+}
+
+void addLostFromSpans(const Numbers &numbers, const TiXmlElement &paragraph, int32_t number,
+                      std::vector<LostAttribute> *lost) {
+    const std::optional<std::string> carried = regionOfSpans(paragraph);
+    for (const TiXmlElement *span : spansOf(paragraph)) {
+        const std::size_t before = lost->size();
+        addLostAttributes(*span, numberOf(numbers, span), number, lost);
+        lost->erase(std::remove_if(lost->begin() + static_cast<std::ptrdiff_t>(before), lost->end(),
+                                   [&](const LostAttribute &attribute) {
+                                       return attribute.name == "region" && attribute.value == carried;
+                                   }),
+                    lost->end());
     }
 }
 
@@ -62,6 +85,45 @@ bool libraryReadsAsTime(const std::string &name) {
 
 bool timingAttribute(const std::string &name) {
     return name == "begin" || name == "end" || name == "dur" || name == "timeContainer";
+}
+
+bool hidesContent(const std::string &name, const std::string &value) {
+    const std::string property = localName(name);
+    if (property == name) return false;  // styles are in a namespace
+    if (property == "display") return value == "none";
+    if (property == "visibility") return value == "hidden";
+    if (property != "opacity") return false;
+    double opacity = std::strtod(value.c_str(), nullptr);
+    if (!value.empty() && value.back() == '%') opacity /= 100;
+    return opacity <= 0;
+}
+
+// The ids of the regions the head's layout declares, in their order.
+std::vector<std::string> declaredRegions(const TiXmlElement &paragraph) {
+    std::vector<std::string> ids;
+    const TiXmlDocument *document = paragraph.GetDocument();
+    const TiXmlElement *root = document ? document->RootElement() : nullptr;
+    for (const TiXmlElement *head = root ? root->FirstChildElement() : nullptr; head; head = head->NextSiblingElement()) {
+        if (!named(*head, "head")) continue;
+        for (const TiXmlElement *layout = head->FirstChildElement(); layout; layout = layout->NextSiblingElement()) {
+            if (!named(*layout, "layout")) continue;
+            for (const TiXmlElement *region = layout->FirstChildElement(); region; region = region->NextSiblingElement())
+                if (named(*region, "region") && region->Attribute("xml:id")) ids.push_back(region->Attribute("xml:id"));
+        }
+    }
+    return ids;
+}
+
+std::optional<std::string> regionOfSpans(const TiXmlElement &paragraph) {
+    for (const TiXmlNode *at = &paragraph; at && at->ToElement(); at = at->Parent())
+        if (at->ToElement()->Attribute("region")) return std::nullopt;
+    std::set<std::string> named;
+    for (const TiXmlElement *span : spansOf(paragraph))
+        if (const char *region = span->Attribute("region")) named.insert(region);
+    // The p itself is then in all of them, and shows in the first declared.
+    for (const std::string &id : declaredRegions(paragraph))
+        if (named.count(id)) return id;
+    return std::nullopt;
 }
 
 std::vector<const TiXmlElement *> divsAbove(const TiXmlElement &paragraph) {

@@ -62,7 +62,7 @@ std::string rootAttributes(const TiXmlElement &root) {
     bool frameRateWritten = false;
     for (const TiXmlAttribute *attribute = root.FirstAttribute(); attribute; attribute = attribute->Next()) {
         const std::string name = attribute->Name();
-        if (libraryReadsAsTime(name)) continue;
+        if (timingAttribute(name) || libraryReadsAsTime(name) || hidesContent(name, attribute->ValueStr())) continue;
         if (name == frameRate) {
             text += attributeText(frameRate, "30");
             frameRateWritten = true;
@@ -74,13 +74,23 @@ std::string rootAttributes(const TiXmlElement &root) {
     return text;
 }
 
-// Attributes without timing and without a name the library reads as a time.
+// Attributes without timing, without a name the library reads as a time and
+// without styling that hides content.
 std::string untimedAttributes(const TiXmlElement &element) {
     std::string text;
     for (const TiXmlAttribute *attribute = element.FirstAttribute(); attribute; attribute = attribute->Next()) {
         const std::string name = attribute->Name();
-        if (!timingAttribute(name) && !libraryReadsAsTime(name)) text += attributeText(name, attribute->ValueStr());
+        if (!timingAttribute(name) && !libraryReadsAsTime(name) && !hidesContent(name, attribute->ValueStr()))
+            text += attributeText(name, attribute->ValueStr());
     }
+    return text;
+}
+
+// A p's own attributes, and the region its spans name when neither it nor
+// its ancestors name one: the text is flowed into that region.
+std::string paragraphAttributes(const TiXmlElement &paragraph) {
+    std::string text = untimedAttributes(paragraph);
+    if (const std::optional<std::string> region = regionOfSpans(paragraph)) text += attributeText("region", *region);
     return text;
 }
 
@@ -119,29 +129,32 @@ private:
     }
 
     // A leading text child would make its element one the library reads
-    // as a cue without times; it is left out, the rest is kept.
+    // as a cue without times; it is left out, the rest is kept. A region's
+    // times and set animations are already in the cues' intervals.
     void headElement(const TiXmlElement &element, int depth) {
         const std::string indent(2 * depth, ' ');
         ++elements_;
-        const TiXmlNode *child = element.FirstChild();
-        while (child && child->ToText()) child = child->NextSibling();
+        std::vector<const TiXmlNode *> kept;
+        for (const TiXmlNode *child = element.FirstChild(); child; child = child->NextSibling()) {
+            const bool leadingText = kept.empty() && child->ToText();
+            const bool animation = child->ToElement() && localName(child->ValueStr()) == "set";
+            if (!leadingText && !animation && (child->ToElement() || child->ToText() || child->ToComment()))
+                kept.push_back(child);
+        }
         const std::string name = asUtf8(element.ValueStr());
-        out_.bytes += indent + "<" + name;
-        for (const TiXmlAttribute *attribute = element.FirstAttribute(); attribute; attribute = attribute->Next())
-            if (!libraryReadsAsTime(attribute->Name())) out_.bytes += attributeText(attribute->Name(), attribute->ValueStr());
-        if (!child) {
+        out_.bytes += indent + "<" + name + untimedAttributes(element);
+        if (kept.empty()) {
             out_.bytes += "/>\n";
             return;
         }
         out_.bytes += ">\n";
-        for (; child; child = child->NextSibling()) {
+        for (const TiXmlNode *child : kept) {
             if (const TiXmlElement *inner = child->ToElement()) headElement(*inner, depth + 1);
             else if (const TiXmlText *text = child->ToText())
                 out_.bytes += indent + "  " +
                               (text->CDATA() ? "<![CDATA[" + asUtf8(text->ValueStr()) + "]]>" : escapedXml(text->ValueStr())) +
                               "\n";
-            else if (const TiXmlComment *comment = child->ToComment())
-                out_.bytes += indent + "  " + commentText(asUtf8(comment->ValueStr())) + "\n";
+            else out_.bytes += indent + "  " + commentText(asUtf8(child->ValueStr())) + "\n";
         }
         out_.bytes += indent + "</" + name + ">\n";
     }
@@ -218,7 +231,7 @@ private:
         const std::string indent(4 + 2 * open_.size(), ' ');
         if (original && written_.insert(cue.cue.element).second) commentsBefore(*original, cue.cue.element, indent);
         out_.bytes += indent + "<p begin=\"" + frameClockTime(cue.beginFrame) + "\" end=\"" + frameClockTime(cue.endFrame) +
-                      "\"" + (original ? untimedAttributes(*original) : "") + ">" + paragraphText(cue.cue.text) + "</p>\n";
+                      "\"" + (original ? paragraphAttributes(*original) : "") + ">" + paragraphText(cue.cue.text) + "</p>\n";
         out_.elementOfCue.push_back(++elements_);
     }
 

@@ -4,6 +4,7 @@
 #define QEB_TOOLS_TTML_REWRITE_PARTS_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,16 @@ std::string localName(const std::string &name);
 bool libraryReadsAsTime(const std::string &name);
 // Attributes whose meaning the rewrite's own times replace.
 bool timingAttribute(const std::string &name);
+
+// tts:display="none", tts:visibility="hidden" or tts:opacity at 0: what
+// hides content is already in the intended cues (they are the intervals in
+// which it shows), so the rewrite writes none of it.
+bool hidesContent(const std::string &name, const std::string &value);
+
+// When neither a p nor an element above it names a region but its spans
+// do, the region the p shows in (the first of theirs the layout declares);
+// the rewrite puts it on the p.
+std::optional<std::string> regionOfSpans(const TiXmlElement &paragraph);
 
 // The divs a p is in, the outermost first.
 std::vector<const TiXmlElement *> divsAbove(const TiXmlElement &paragraph);

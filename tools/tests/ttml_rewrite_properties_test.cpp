@@ -17,7 +17,7 @@ namespace {
 using subparse_test::GeneratorOptions;
 using subparse_test::generateTimedTtml;
 
-constexpr uint64_t kDocuments = 400;
+constexpr uint64_t kDocuments = 1000;
 
 void expectRoundTrips(const GeneratorOptions &options) {
     LibrarySession session;

@@ -105,6 +105,19 @@ TEST(RewriteText, EscapesMarkupAndQuotesAndWritesUtf8) {
     EXPECT_EQ(asUtf8("\xE2\x82"), "\xC3\xA2\xC2\x82");
 }
 
+TEST(RewriteAttributes, WhatHidesContent) {
+    const struct {
+        const char *name;
+        const char *value;
+        bool hides;
+    } cases[] = {
+        {"tts:display", "none", true},     {"tts:display", "auto", false},   {"tts:visibility", "hidden", true},
+        {"tts:visibility", "visible", false}, {"tts:opacity", "0", true},    {"tts:opacity", "0.0", true},
+        {"tts:opacity", "0%", true},       {"tts:opacity", "0.5", false},    {"display", "none", false},
+    };
+    for (const auto &row : cases) EXPECT_EQ(hidesContent(row.name, row.value), row.hides) << row.name << "=" << row.value;
+}
+
 const char kStyledDocument[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<tt xmlns=\"http://www.w3.org/ns/ttml\" xmlns:ttp=\"http://www.w3.org/ns/ttml#parameter\"\n"
@@ -271,6 +284,37 @@ TEST_F(TtmlRewrite, CuesKeepTheirDivsAndADivIsOpenedAgainWhenCuesOfAnotherComeBe
     ASSERT_EQ(read.size(), 4u);
     const int32_t elements[] = {4, 7, 9, 11};  // the library's numbers of the written p elements
     for (std::size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i].element, elements[i]) << i;
+}
+
+// What hides content, a region's times and its animations are in the cues'
+// intervals already; the region a span names goes on its p.
+TEST_F(TtmlRewrite, WritesNothingThatWouldHideAShownCue) {
+    const char document[] =
+        "<tt xmlns:tts='http://www.w3.org/ns/ttml#styling'><head><styling><style xml:id='hidden' "
+        "tts:visibility='hidden' tts:color='red'/></styling><layout><region xml:id='top'/><region xml:id='bottom' "
+        "dur='9s' tts:opacity='0.5'><set begin='1s' tts:display='none'/></region></layout></head><body><div>"
+        "<p begin='0s' end='1s' style='hidden' tts:opacity='0%'>a <span region='bottom' tts:visibility='visible'>"
+        "b</span></p></div></body></tt>";
+    // tt 1, head 2, styling 3, style 4, layout 5, region 6, region 7, set 8, body 9, div 10, p 11, span 12.
+    const Rewrite rewrite = rewritten(handMadeReading(document, {{11, 0, 1000, "a b"}}));
+    ASSERT_TRUE(rewrite.written) << rewrite.error;
+    EXPECT_EQ(rewrite.document.substr(rewrite.document.find("  <head>")),
+              "  <head>\n"
+              "    <styling>\n"
+              "      <style xml:id=\"hidden\" tts:color=\"red\"/>\n"
+              "    </styling>\n"
+              "    <layout>\n"
+              "      <region xml:id=\"top\"/>\n"
+              "      <region xml:id=\"bottom\" tts:opacity=\"0.5\"/>\n"
+              "    </layout>\n"
+              "  </head>\n"
+              "  <body>\n"
+              "    <div>\n"
+              "      <!-- not carried: span tts:visibility -->\n"
+              "      <p begin=\"00:00:00:00\" end=\"00:00:01:00\" style=\"hidden\" region=\"bottom\">a b</p>\n"
+              "    </div>\n"
+              "  </body>\n"
+              "</tt>\n");
 }
 
 TEST_F(TtmlRewrite, RefusesWhatIsNotXml) {
