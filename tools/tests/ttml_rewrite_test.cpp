@@ -118,6 +118,9 @@ TEST(RewriteAttributes, WhatHidesContent) {
     for (const auto &row : cases) EXPECT_EQ(hidesContent(row.name, row.value), row.hides) << row.name << "=" << row.value;
 }
 
+// How every rewrite with cues in one div ends.
+const std::string kLastDivToTheEnd = "    </div>\n  </body>\n</tt>\n";
+
 const char kStyledDocument[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<tt xmlns=\"http://www.w3.org/ns/ttml\" xmlns:ttp=\"http://www.w3.org/ns/ttml#parameter\"\n"
@@ -171,9 +174,7 @@ TEST_F(TtmlRewrite, WritesEachCueInTheLibrarysShapeAndKeepsWhatThePlayerUses) {
               "      <p begin=\"00:00:11:00\" end=\"00:00:12:00\" xml:id=\"p1\" style=\"s1\">Hello there &amp;</p>\n"
               "      <p begin=\"00:00:12:00\" end=\"00:00:13:02\" xml:id=\"p1\" style=\"s1\">"
               "Hello there &amp;<br/>&quot;you&quot;</p>\n"
-              "    </div>\n"
-              "  </body>\n"
-              "</tt>\n");
+              + kLastDivToTheEnd);
     const std::vector<PlayerCue> read = libraryCuesOf(rewrite.document);
     ASSERT_EQ(read.size(), 3u);
     EXPECT_EQ(read[0].text, "first");
@@ -277,9 +278,7 @@ TEST_F(TtmlRewrite, CuesKeepTheirDivsAndADivIsOpenedAgainWhenCuesOfAnotherComeBe
               "    </div>\n"
               "    <div>\n"
               "      <p begin=\"00:00:03:00\" end=\"00:00:04:00\">w</p>\n"
-              "    </div>\n"
-              "  </body>\n"
-              "</tt>\n");
+              + kLastDivToTheEnd);
     const std::vector<PlayerCue> read = libraryCuesOf(rewrite.document);
     ASSERT_EQ(read.size(), 4u);
     const int32_t elements[] = {4, 7, 9, 11};  // the library's numbers of the written p elements
@@ -312,9 +311,7 @@ TEST_F(TtmlRewrite, WritesNothingThatWouldHideAShownCue) {
               "    <div>\n"
               "      <!-- not carried: span tts:visibility -->\n"
               "      <p begin=\"00:00:00:00\" end=\"00:00:01:00\" style=\"hidden\" region=\"bottom\">a b</p>\n"
-              "    </div>\n"
-              "  </body>\n"
-              "</tt>\n");
+              + kLastDivToTheEnd);
 }
 
 TEST_F(TtmlRewrite, RefusesWhatIsNotXml) {
