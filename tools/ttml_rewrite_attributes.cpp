@@ -43,18 +43,20 @@ int32_t numberOf(const Numbers &numbers, const TiXmlElement *element) {
 }
 
 // The spans below a p, in document order (a set's effect is already in the
-// cue's intervals; a br is a line break).
-void collectSpans(const TiXmlElement &parent, std::vector<const TiXmlElement *> *spans) {
-    for (const TiXmlElement *child = parent.FirstChildElement(); child; child = child->NextSiblingElement()) {
-        if (named(*child, "set") || named(*child, "br")) continue;
-        spans->push_back(child);
-        collectSpans(*child, spans);
-    }
-}
-
+// cue's intervals; a br is a line break). Without recursion: spans may nest
+// as deep as TinyXML reads them.
 std::vector<const TiXmlElement *> spansOf(const TiXmlElement &paragraph) {
     std::vector<const TiXmlElement *> spans;
-    collectSpans(paragraph, &spans);
+    std::vector<const TiXmlElement *> next = {paragraph.FirstChildElement()};
+    while (!next.empty()) {
+        const TiXmlElement *element = next.back();
+        next.pop_back();
+        if (!element) continue;
+        next.push_back(element->NextSiblingElement());
+        if (named(*element, "set") || named(*element, "br")) continue;
+        spans.push_back(element);
+        next.push_back(element->FirstChildElement());
+    }
     return spans;
 }
 

@@ -107,7 +107,7 @@ public:
         out_.bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tt" + (root ? rootAttributes(*root) : "") + ">\n";
         ++elements_;
         const TiXmlElement *head = root ? childNamed(*root, "head") : nullptr;
-        if (head) headElement(*head, 1);
+        if (head) headElement(*head);
         const TiXmlElement *body = root ? childNamed(*root, "body") : nullptr;
         out_.bytes += "  <body" + (body ? untimedAttributes(*body) : "") + ">\n";
         ++elements_;
@@ -131,9 +131,7 @@ private:
     // A leading text child would make its element one the library reads
     // as a cue without times; it is left out, the rest is kept. A region's
     // times and set animations are already in the cues' intervals.
-    void headElement(const TiXmlElement &element, int depth) {
-        const std::string indent(2 * depth, ' ');
-        ++elements_;
+    static std::vector<const TiXmlNode *> keptChildren(const TiXmlElement &element) {
         std::vector<const TiXmlNode *> kept;
         for (const TiXmlNode *child = element.FirstChild(); child; child = child->NextSibling()) {
             const bool leadingText = kept.empty() && child->ToText();
@@ -141,22 +139,49 @@ private:
             if (!leadingText && !animation && (child->ToElement() || child->ToText() || child->ToComment()))
                 kept.push_back(child);
         }
-        const std::string name = asUtf8(element.ValueStr());
-        out_.bytes += indent + "<" + name + untimedAttributes(element);
-        if (kept.empty()) {
+        return kept;
+    }
+
+    struct OpenElement {
+        std::string name;
+        std::vector<const TiXmlNode *> kept;
+        std::size_t next = 0;
+    };
+
+    // Writes the element's start tag (or all of it when nothing of it is
+    // kept); `open` holds the elements around it.
+    void startHeadElement(const TiXmlElement &element, std::vector<OpenElement> *open) {
+        ++elements_;
+        OpenElement started{asUtf8(element.ValueStr()), keptChildren(element)};
+        out_.bytes += std::string(2 * (open->size() + 1), ' ') + "<" + started.name + untimedAttributes(element);
+        if (started.kept.empty()) {
             out_.bytes += "/>\n";
             return;
         }
         out_.bytes += ">\n";
-        for (const TiXmlNode *child : kept) {
-            if (const TiXmlElement *inner = child->ToElement()) headElement(*inner, depth + 1);
+        open->push_back(std::move(started));
+    }
+
+    // Without recursion: a head may nest as deep as TinyXML reads it.
+    void headElement(const TiXmlElement &head) {
+        std::vector<OpenElement> open;
+        startHeadElement(head, &open);
+        while (!open.empty()) {
+            const std::string indent(2 * open.size(), ' ');
+            OpenElement &innermost = open.back();
+            if (innermost.next == innermost.kept.size()) {
+                out_.bytes += indent + "</" + innermost.name + ">\n";
+                open.pop_back();
+                continue;
+            }
+            const TiXmlNode *child = innermost.kept[innermost.next++];
+            if (const TiXmlElement *element = child->ToElement()) startHeadElement(*element, &open);
             else if (const TiXmlText *text = child->ToText())
                 out_.bytes += indent + "  " +
                               (text->CDATA() ? "<![CDATA[" + asUtf8(text->ValueStr()) + "]]>" : escapedXml(text->ValueStr())) +
                               "\n";
             else out_.bytes += indent + "  " + commentText(asUtf8(child->ValueStr())) + "\n";
         }
-        out_.bytes += indent + "</" + name + ">\n";
     }
 
     const TiXmlElement *originalParagraph(int32_t number) const {
