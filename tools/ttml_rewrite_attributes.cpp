@@ -132,7 +132,8 @@ std::vector<const TiXmlElement *> divsAbove(const TiXmlElement &paragraph) {
     std::vector<const TiXmlElement *> divs;
     for (const TiXmlNode *up = paragraph.Parent(); up && up->ToElement() && named(*up->ToElement(), "div");
          up = up->Parent())
-        divs.insert(divs.begin(), up->ToElement());
+        divs.push_back(up->ToElement());
+    std::reverse(divs.begin(), divs.end());
     return divs;
 }
 

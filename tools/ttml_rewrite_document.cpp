@@ -94,7 +94,19 @@ std::string paragraphAttributes(const TiXmlElement &paragraph) {
     return text;
 }
 
-std::string commentText(const std::string &value) { return "<!--" + value + "-->"; }
+// A comment as XML allows it: no two hyphens in a row, none at its end.
+std::string commentText(const std::string &value) {
+    std::string text = asUtf8(value);
+    for (std::size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at)) text.insert(at + 1, " ");
+    if (!text.empty() && text.back() == '-') text += ' ';
+    return "<!--" + text + "-->";
+}
+
+// Nesting past this many levels is written without further indentation, so
+// a deeply nested document does not grow by the square of its depth.
+constexpr std::size_t kIndentedLevels = 32;
+
+std::string indentation(std::size_t level) { return std::string(2 * std::min(level, kIndentedLevels), ' '); }
 
 class Writer {
 public:
@@ -153,7 +165,7 @@ private:
     void startHeadElement(const TiXmlElement &element, std::vector<OpenElement> *open) {
         ++elements_;
         OpenElement started{asUtf8(element.ValueStr()), keptChildren(element)};
-        out_.bytes += std::string(2 * (open->size() + 1), ' ') + "<" + started.name + untimedAttributes(element);
+        out_.bytes += indentation(open->size() + 1) + "<" + started.name + untimedAttributes(element);
         if (started.kept.empty()) {
             out_.bytes += "/>\n";
             return;
@@ -167,7 +179,7 @@ private:
         std::vector<OpenElement> open;
         startHeadElement(head, &open);
         while (!open.empty()) {
-            const std::string indent(2 * open.size(), ' ');
+            const std::string indent = indentation(open.size());
             OpenElement &innermost = open.back();
             if (innermost.next == innermost.kept.size()) {
                 out_.bytes += indent + "</" + innermost.name + ">\n";
@@ -177,10 +189,10 @@ private:
             const TiXmlNode *child = innermost.kept[innermost.next++];
             if (const TiXmlElement *element = child->ToElement()) startHeadElement(*element, &open);
             else if (const TiXmlText *text = child->ToText())
-                out_.bytes += indent + "  " +
+                out_.bytes += indentation(open.size() + 1) +
                               (text->CDATA() ? "<![CDATA[" + asUtf8(text->ValueStr()) + "]]>" : escapedXml(text->ValueStr())) +
                               "\n";
-            else out_.bytes += indent + "  " + commentText(asUtf8(child->ValueStr())) + "\n";
+            else out_.bytes += indentation(open.size() + 1) + commentText(child->ValueStr()) + "\n";
         }
     }
 
@@ -195,7 +207,7 @@ private:
         std::vector<std::string> comments;
         for (const TiXmlNode *before = original.PreviousSibling(); before && before->ToComment();
              before = before->PreviousSibling())
-            comments.insert(comments.begin(), asUtf8(before->ValueStr()));
+            comments.insert(comments.begin(), before->ValueStr());
         const auto lost = lost_.find(number);
         if (lost != lost_.end()) comments.push_back(lostComment(lost->second));
         for (const std::string &comment : comments) out_.bytes += indent + commentText(comment) + "\n";
@@ -204,10 +216,7 @@ private:
     static std::string lostComment(const std::vector<LostAttribute> &lost) {
         std::string text = " not carried:";
         for (const LostAttribute &attribute : lost) {
-            std::string name = asUtf8(attribute.name);
-            // Two hyphens would end the comment early.
-            for (std::size_t at = name.find("--"); at != std::string::npos; at = name.find("--", at)) name.insert(at + 1, " ");
-            text += " " + asUtf8(localName(attribute.holderName)) + " " + name;
+            text += " " + localName(attribute.holderName) + " " + attribute.name;
             if (&attribute != &lost.back()) text += ",";
         }
         return text + " ";
@@ -238,10 +247,10 @@ private:
         while (shared < divs.size() && shared < open_.size() && divs[shared] == open_[shared]) ++shared;
         while (open_.size() > shared) {
             open_.pop_back();
-            out_.bytes += std::string(4 + 2 * open_.size(), ' ') + "</div>\n";
+            out_.bytes += indentation(2 + open_.size()) + "</div>\n";
         }
         for (; shared < divs.size(); ++shared) {
-            out_.bytes += std::string(4 + 2 * open_.size(), ' ') + "<div" +
+            out_.bytes += indentation(2 + open_.size()) + "<div" +
                           (divs[shared] ? untimedAttributes(*divs[shared]) : "") + ">\n";
             open_.push_back(divs[shared]);
             ++elements_;
@@ -253,7 +262,7 @@ private:
         std::vector<const TiXmlElement *> divs = original ? divsAbove(*original) : std::vector<const TiXmlElement *>{};
         if (divs.empty()) divs.push_back(nullptr);
         divsOpenTo(divs);
-        const std::string indent(4 + 2 * open_.size(), ' ');
+        const std::string indent = indentation(2 + open_.size());
         if (original && written_.insert(cue.cue.element).second) commentsBefore(*original, cue.cue.element, indent);
         out_.bytes += indent + "<p begin=\"" + frameClockTime(cue.beginFrame) + "\" end=\"" + frameClockTime(cue.endFrame) +
                       "\"" + (original ? paragraphAttributes(*original) : "") + ">" + paragraphText(cue.cue.text) + "</p>\n";

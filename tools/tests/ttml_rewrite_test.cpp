@@ -314,6 +314,18 @@ TEST_F(TtmlRewrite, WritesNothingThatWouldHideAShownCue) {
               + kLastDivToTheEnd);
 }
 
+// TinyXML reads comments with two hyphens in a row; the rewrite writes only
+// what XML allows.
+TEST_F(TtmlRewrite, CommentsAreWrittenAsXmlAllowsThem) {
+    const char document[] =
+        "<tt><body><div><!--a -- b ---><p begin='0s' end='1s'>x <span x--y='1'>y</span></p></div></body></tt>";
+    const Rewrite rewrite = rewritten(handMadeReading(document, {{4, 0, 1000, "x y"}}));
+    ASSERT_TRUE(rewrite.written) << rewrite.error;
+    EXPECT_NE(rewrite.document.find("      <!--a - - b - -->\n      <!-- not carried: span x- -y -->\n      <p "),
+              std::string::npos)
+        << rewrite.document;
+}
+
 TEST_F(TtmlRewrite, RefusesWhatIsNotXml) {
     const Rewrite rewrite = rewritten(handMadeReading("<tt><body>", {}));
     EXPECT_FALSE(rewrite.written);
