@@ -10,6 +10,7 @@
 #include "model_content.h"
 #include "model_document.h"
 #include "model_names.h"
+#include "model_not_shown.h"
 #include "model_notes.h"
 #include "model_presentation.h"
 #include "model_regions.h"
@@ -49,6 +50,20 @@ void numberElements(const std::string &held, AuthorReading *reading, std::vector
     }
 }
 
+void recordIntervals(const ContentTree &tree, std::vector<ElementInterval> *intervals) {
+    for (const ContentNode &node : tree.nodes) {
+        if (node.number == 0 || !isTimed(node.kind)) continue;
+        ElementInterval interval;
+        interval.element = node.number;
+        interval.begins = node.begin != kIndefinite;
+        if (interval.begins) {
+            interval.beginMs = *toMilliseconds(node.begin);
+            interval.endMs = toMilliseconds(node.end);
+        }
+        intervals->push_back(interval);
+    }
+}
+
 void readContent(const std::string &original, const std::vector<int32_t> &numbers, AuthorReading *reading) {
     TiXmlDocument model;
     if (!parseKeepingWhiteSpace(original, &model)) return;
@@ -67,6 +82,7 @@ void readContent(const std::string &original, const std::vector<int32_t> &number
         notes.seen(node, attribute, value);
     });
     notes.report(&reading->notModelled);
+    recordIntervals(tree, &reading->intervals);
 
     const TiXmlElement *head = childNamed(*root, "head");
     const StyleSheet styles(head);
@@ -78,12 +94,20 @@ void readContent(const std::string &original, const std::vector<int32_t> &number
             appendParagraphCues(tree, static_cast<int>(i), presentation, &reading->cues);
         }
     }
+    explainNotShown(tree, presentation, layout, numberOf, reading->cues, &reading->notShown);
     std::stable_sort(reading->cues.begin(), reading->cues.end(), [](const IntendedCue &a, const IntendedCue &b) {
         return a.beginMs != b.beginMs ? a.beginMs < b.beginMs : a.element < b.element;
     });
 }
 
 }  // namespace
+
+std::optional<int64_t> intendedTimeMs(const std::string &value, const TiXmlElement *root) {
+    const TimingParameters parameters = root != nullptr ? readTimingParameters(*root) : TimingParameters();
+    const std::optional<TimeValue> time = parseTimeExpression(value, parameters);
+    if (!time) return std::nullopt;
+    return toMilliseconds(time->seconds);
+}
 
 AuthorReading readAsAuthorMeant(const std::string &original, const std::string &held) {
     AuthorReading reading;
