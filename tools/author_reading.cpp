@@ -21,6 +21,10 @@
 namespace subparse {
 namespace {
 
+// As deep as the library reads; far beyond any real document, and well
+// within the stack the recursive parse and walks need.
+constexpr std::size_t kDeepestNesting = 1000;
+
 const TiXmlElement *rootOf(const TiXmlDocument &document) {
     for (const TiXmlElement *element = document.FirstChildElement(); element != nullptr;
          element = element->NextSiblingElement()) {
@@ -112,6 +116,10 @@ std::optional<int64_t> intendedTimeMs(const std::string &value, const TiXmlEleme
 AuthorReading readAsAuthorMeant(const std::string &original, const std::string &held) {
     AuthorReading reading;
     reading.document = std::make_shared<TiXmlDocument>();
+    if (deepestNesting(original) > kDeepestNesting || deepestNesting(held) > kDeepestNesting) {
+        reading.error = "elements nested more than " + std::to_string(kDeepestNesting) + " deep are not read";
+        return reading;
+    }
     reading.document->Parse(original.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
     if (reading.document->Error()) {
         reading.error = reading.document->ErrorDesc();

@@ -392,5 +392,25 @@ TEST(AuthorReading, RefusedBytes) {
     EXPECT_TRUE(reading.cues.empty());
 }
 
+// The recursive parse and walks have a stack to keep: as the library, the
+// model reads elements nested up to 1000 deep and refuses deeper ones.
+TEST(AuthorReading, RefusesNestingDeeperThanTheLibraryReads) {
+    const auto nested = [](int divs) {
+        std::string text = "<tt><body>";
+        for (int i = 0; i < divs; ++i) text += "<div>";
+        text += "<p begin='0s' end='1s'>A</p>";
+        for (int i = 0; i < divs; ++i) text += "</div>";
+        return text + "</body></tt>";
+    };
+    const AuthorReading deepest = readAsAuthorMeant(nested(997), nested(997));
+    ASSERT_TRUE(deepest.parsed);
+    EXPECT_EQ(describe(deepest.cues), "#1000 0-1000 \"A\"\n");
+    const AuthorReading deeper = readAsAuthorMeant(nested(998), nested(998));
+    EXPECT_FALSE(deeper.parsed);
+    EXPECT_EQ(deeper.error, "elements nested more than 1000 deep are not read");
+    const std::string tooDeep = nested(100000);
+    EXPECT_FALSE(readAsAuthorMeant(tooDeep, tooDeep).parsed);
+}
+
 }  // namespace
 }  // namespace subparse
