@@ -58,8 +58,9 @@ const char kUsage[] =
     "Exit status: 0 when every file was converted (with --lint: and nothing was\n"
     "found), 1 when a file could not be read or was refused by the library, or\n"
     "the output could not be written (with --lint: or a finding was made; with\n"
-    "--format ttml: or a cue was left out), 2 for a bad command line or an output\n"
-    "file that cannot be opened or is an input.\n";
+    "--format ttml: or a cue was left out, or timing was found that the tool does\n"
+    "not model), 2 for a bad command line or an output file that cannot be opened\n"
+    "or is an input.\n";
 
 struct Options {
     Format format = Format::Table;

@@ -105,6 +105,13 @@ void reportLeftOut(const std::string &file, const LeftOutCue &left) {
           displayText(left.cue.text, true) + "\" is left out: " + left.reason);
 }
 
+// The cues are as the author's reading computes them, which may not be
+// what such a document means.
+void reportNotModelled(const std::string &file, const NotModelled &note) {
+    error(shown(file) + ": element " + std::to_string(note.element) + ": " + shown(note.attribute) + "=\"" +
+          displayText(note.value, true) + "\" is not modelled (" + note.reason + "): the rewrite may not be what was meant");
+}
+
 }  // namespace
 
 int rewriteFiles(const std::vector<std::string> &files, const std::string &outputPath, uint32_t chunkBytes,
@@ -129,10 +136,13 @@ int rewriteFiles(const std::vector<std::string> &files, const std::string &outpu
         // The library's own hold of the bytes decides the element numbers.
         std::string held = original;
         session.runDocument(held, chunkBytes, 0, false);
-        const Rewrite rewrite = rewriteAsAuthorMeant(readAsAuthorMeant(original, held), readBack);
+        const AuthorReading reading = readAsAuthorMeant(original, held);
+        const Rewrite rewrite = rewriteAsAuthorMeant(reading, readBack);
+        for (const NotModelled &note : reading.notModelled) reportNotModelled(files[i], note);
         for (const LeftOutCue &left : rewrite.leftOut) reportLeftOut(files[i], left);
         if (!rewrite.written) error(shown(files[i]) + ": " + rewrite.error);
-        const bool complete = rewrite.written && writeTo(targets[i], rewrite.document) && rewrite.leftOut.empty();
+        const bool complete = rewrite.written && writeTo(targets[i], rewrite.document) && rewrite.leftOut.empty() &&
+                              reading.notModelled.empty();
         if (!complete) status = kExitFindings;
     }
     session.close();

@@ -17,7 +17,8 @@ namespace subparse {
 using ReadInput = std::function<bool(const std::string &name, std::string *bytes, std::string *problem)>;
 
 // The exit status: 0 when every document was written with every intended
-// cue, 1 when a cue was left out or a file failed, 2 when the outputs
+// cue, 1 when a cue was left out, the document has something the author's
+// reading does not model, or a file failed, 2 when the outputs
 // cannot be set up (several inputs without a folder, an output that is an
 // input, two inputs of one file name).
 int rewriteFiles(const std::vector<std::string> &files, const std::string &outputPath, uint32_t chunkBytes,
