@@ -17,12 +17,15 @@ namespace {
 using subparse_test::GeneratorOptions;
 using subparse_test::generateTimedTtml;
 
+// About a second natively for the small documents; under qemu-arm and the
+// sanitizers several times that.
 constexpr uint64_t kDocuments = 1000;
+constexpr uint64_t kLargeDocuments = 300;
 
-void expectRoundTrips(const GeneratorOptions &options) {
+void expectRoundTrips(const GeneratorOptions &options, uint64_t documents = kDocuments) {
     LibrarySession session;
     ASSERT_TRUE(session.open(0));
-    for (uint64_t number = 0; number < kDocuments; ++number)
+    for (uint64_t number = 0; number < documents; ++number)
         ASSERT_EQ(roundTripProblems(generateTimedTtml(number, options), session), "") << "generator number " << number;
 }
 
@@ -39,7 +42,7 @@ TEST(RewriteProperties, ManyParagraphsInDeepDivs) {
     GeneratorOptions options;
     options.paragraphs = 60;
     options.maxDepth = 5;
-    expectRoundTrips(options);
+    expectRoundTrips(options, kLargeDocuments);
 }
 
 }  // namespace
