@@ -21,6 +21,7 @@
 #include "library_session.h"
 #include "lint.h"
 #include "refusal_reason.h"
+#include "ttml_rewrite_command.h"
 
 namespace {
 
@@ -42,7 +43,10 @@ const char kUsage[] =
     "                   for a file that failed its name and the error;\n"
     "                   srt or vtt: one subtitle file of all documents, cues in\n"
     "                   order of start time (negative starts become 0, cues that\n"
-    "                   end at or before 0 are left out)\n"
+    "                   end at or before 0 are left out);\n"
+    "                   ttml: each document rewritten so the library reads every\n"
+    "                   cue as its author meant (several files: -o names a\n"
+    "                   folder); a cue it cannot carry is named on standard error\n"
     "  --offset MS      timeOffsetMs of the handle, added to every cue start\n"
     "                   (-2147483648 to 2147483647; default 0)\n"
     "  --time-base MS   time base of each read cycle, added to every cue start\n"
@@ -66,8 +70,9 @@ const char kUsage[] =
     "Exit status: 0 when every file was converted (with --lint: and nothing was\n"
     "found), 1 when a file could not be read, was empty or was refused by the\n"
     "library, or the output could not be written (with --lint: or a finding was\n"
-    "made), 2 for a bad command line or an output file that cannot be opened or\n"
-    "is an input.\n";
+    "made; with --format ttml: or a cue was left out, or timing was found that the\n"
+    "tool does not model), 2 for a bad command line or an output file that cannot\n"
+    "be opened or is an input.\n";
 
 struct Options {
     Format format = Format::Table;
@@ -76,6 +81,7 @@ struct Options {
     uint32_t chunkBytes = std::numeric_limits<uint32_t>::max();
     std::string outputPath;
     bool lint = false;
+    bool rewrite = false;  // --format ttml
     bool help = false;
     bool version = false;
     std::vector<std::string> files;
@@ -108,8 +114,9 @@ struct OptionRow {
 const OptionRow kOptionRows[] = {
     {"format", 0, true,
      [](const std::string &value, Options *options, std::string *problem) {
-         if (subparse::formatNamed(value, &options->format)) return true;
-         *problem = "--format: '" + value + "' is not one of table, json, srt, vtt";
+         options->rewrite = value == "ttml";
+         if (options->rewrite || subparse::formatNamed(value, &options->format)) return true;
+         *problem = "--format: '" + value + "' is not one of table, json, srt, vtt, ttml";
          return false;
      }},
     {"offset", 0, true,
@@ -218,6 +225,10 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *problem)
         if (!row->apply(row->takesValue ? optarg : "", options, problem)) return false;
     }
     for (int i = optind; i < argc; ++i) options->files.push_back(argv[i]);
+    if (options->rewrite && options->lint) {
+        *problem = "--lint and --format ttml do not go together";
+        return false;
+    }
     if (!options->help && !options->version && options->files.empty()) {
         *problem = "no input files";
         return false;
@@ -374,6 +385,7 @@ int main(int argc, char **argv) {
         error(subparse::displayText(*input, false) + ": is also the output file (-o); refusing to overwrite it");
         return kExitUsage;
     }
+    if (options.rewrite) return subparse::rewriteFiles(options.files, options.outputPath, options.chunkBytes, readInput);
     const std::string shownOutput =
         options.outputPath.empty() ? std::string("standard output") : subparse::displayText(options.outputPath, false);
     // Opened while descriptor 1 is still standard output, so that -o

@@ -1,0 +1,422 @@
+// The author's reading on small documents, one behaviour each, with the
+// cues a presentation following the TTML recommendation shows, worked out
+// by hand. The held text comes from the library's own input buffer, so the
+// element numbers are the library's.
+#include "author_reading.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "library_session.h"
+
+namespace subparse {
+namespace {
+
+constexpr int64_t kOpen = -1;  // stands for an indefinite end in the tables
+
+struct Expected {
+    int32_t element;
+    int64_t beginMs;
+    int64_t endMs;
+    const char *text;
+};
+
+std::string heldByLibrary(std::string bytes) {
+    LibrarySession session;
+    if (session.open(0)) session.runDocument(bytes, static_cast<uint32_t>(bytes.size()), 0, false);
+    return bytes;
+}
+
+// tt is element 1 and body element 2 unless the content has a head.
+std::string document(const std::string &parameters, const std::string &body) {
+    return "<tt xmlns=\"http://www.w3.org/ns/ttml\" xmlns:tts=\"http://www.w3.org/ns/ttml#styling\" "
+           "xmlns:ttp=\"http://www.w3.org/ns/ttml#parameter\"" +
+           parameters + ">" + body + "</tt>";
+}
+
+std::string describe(const std::vector<IntendedCue> &cues) {
+    std::ostringstream out;
+    for (const IntendedCue &cue : cues) {
+        out << "#" << cue.element << " " << cue.beginMs << "-" << (cue.endMs ? std::to_string(*cue.endMs) : "open")
+            << " \"";
+        for (char c : cue.text) out << (c == '\n' ? std::string("\\n") : std::string(1, c));
+        out << "\"\n";
+    }
+    return out.str();
+}
+
+std::string describe(const std::vector<Expected> &cues) {
+    std::vector<IntendedCue> intended;
+    for (const Expected &cue : cues) {
+        IntendedCue c;
+        c.element = cue.element;
+        c.beginMs = cue.beginMs;
+        if (cue.endMs != kOpen) c.endMs = cue.endMs;
+        c.text = cue.text;
+        intended.push_back(c);
+    }
+    return describe(intended);
+}
+
+struct Case {
+    const char *name;
+    std::string document;
+    std::vector<Expected> cues;
+};
+
+void expectCues(const std::vector<Case> &cases) {
+    for (const Case &c : cases) {
+        const AuthorReading reading = readAsAuthorMeant(c.document, heldByLibrary(c.document));
+        ASSERT_TRUE(reading.parsed) << c.name << ": " << reading.error;
+        EXPECT_EQ(describe(reading.cues), describe(c.cues)) << c.name << "\n" << c.document;
+    }
+}
+
+TEST(AuthorReading, TimeContainers) {
+    expectCues({
+        {"par children each from the parent's begin",
+         document("", "<body><div><p begin='1s' end='2s'>A</p><p begin='1.5s' end='3s'>B</p></div></body>"),
+         {{4, 1000, 2000, "A"}, {5, 1500, 3000, "B"}}},
+        {"seq children each after the one before",
+         document("", "<body><div timeContainer='seq'><p dur='1s'>A</p><p begin='0.5s' dur='1s'>B</p></div></body>"),
+         {{4, 0, 1000, "A"}, {5, 1500, 2500, "B"}}},
+        {"offsets add up through the ancestors",
+         document("", "<body begin='2s'><div begin='10s'><div begin='5s'><p begin='1s' end='2s'>A</p></div></div>"
+                      "</body>"),
+         {{5, 18000, 19000, "A"}}},
+        {"a seq of par divs: each div lasts as long as its paragraphs",
+         document("", "<body timeContainer='seq'><div><p dur='2s'>A</p></div><div><p dur='1s'>B</p></div></body>"),
+         {{4, 0, 2000, "A"}, {6, 2000, 3000, "B"}}},
+        {"after an indefinite child a seq never goes on",
+         document("", "<body><div timeContainer='seq'><p>A</p><p dur='1s'>B</p></div></body>"),
+         {{4, 0, kOpen, "A"}}},
+        {"a child is cut to its parent's interval",
+         document("", "<body><div begin='1s' end='3s'><p begin='1s' end='5s'>A</p><p begin='3s'>B</p></div></body>"),
+         {{4, 2000, 3000, "A"}}},
+        {"the body's dur ends everything in it",
+         document("", "<body dur='3s'><p>A</p><p begin='1s'>B</p></body>"),
+         {{3, 0, 3000, "A"}, {4, 1000, 3000, "B"}}},
+    });
+}
+
+TEST(AuthorReading, BeginEndAndDur) {
+    expectCues({
+        {"dur shorter than end wins",
+         document("", "<body><p begin='1s' end='5s' dur='2s'>A</p></body>"), {{3, 1000, 3000, "A"}}},
+        {"end sooner than dur wins",
+         document("", "<body><p begin='1s' end='2s' dur='5s'>A</p></body>"), {{3, 1000, 2000, "A"}}},
+        {"a begin without end or dur lasts indefinitely",
+         document("", "<body><p begin='1s'>A</p></body>"), {{3, 1000, kOpen, "A"}}},
+        {"an end alone begins at the parent's begin",
+         document("", "<body><div begin='4s'><p end='2s'>A</p></div></body>"), {{4, 4000, 6000, "A"}}},
+        {"an end before the begin shows nothing",
+         document("", "<body><p begin='3s' end='2s'>A</p><p begin='1s' end='1s'>B</p></body>"), {}},
+        {"unreadable values are as if absent",
+         document("", "<body><p begin='soon' end='2s'>A</p><p begin='1s' end='later'>B</p></body>"),
+         {{3, 0, 2000, "A"}, {4, 1000, kOpen, "B"}}},
+    });
+}
+
+TEST(AuthorReading, TimeExpressionForms) {
+    const auto at = [](const std::string &parameters, const std::string &begin) {
+        return document(parameters, "<body><p begin='" + begin + "' end='9h'>A</p></body>");
+    };
+    const int64_t end = 9 * 3600 * 1000;
+    expectCues({
+        {"clock time", at("", "01:02:03"), {{3, 3723000, end, "A"}}},
+        {"clock time with a fraction", at("", "00:00:01.25"), {{3, 1250, end, "A"}}},
+        {"clock time with frames at the default 30", at("", "00:00:01:15"), {{3, 1500, end, "A"}}},
+        {"frames at ttp:frameRate", at(" ttp:frameRate='25'", "00:00:01:20"), {{3, 1800, end, "A"}}},
+        {"sub-frames at ttp:subFrameRate", at(" ttp:frameRate='25' ttp:subFrameRate='2'", "00:00:01:12.1"),
+         {{3, 1500, end, "A"}}},
+        {"frames at the multiplied rate", at(" ttp:frameRate='30' ttp:frameRateMultiplier='1000 1001'", "00:00:10:00"),
+         {{3, 10000, end, "A"}}},
+        {"hours of three digits", document("", "<body><p begin='100:00:00' end='100:00:00.5'>A</p></body>"),
+         {{3, 360000000, 360000500, "A"}}},
+        {"offset in hours", at("", "0.5h"), {{3, 1800000, end, "A"}}},
+        {"offset in minutes", at("", "1.5m"), {{3, 90000, end, "A"}}},
+        {"offset in seconds", at("", "2.25s"), {{3, 2250, end, "A"}}},
+        {"offset in milliseconds", at("", "1500ms"), {{3, 1500, end, "A"}}},
+        {"offset in frames", at("", "45f"), {{3, 1500, end, "A"}}},
+        {"frames at the multiplied rate", at(" ttp:frameRateMultiplier='1000 1001'", "45f"), {{3, 1502, end, "A"}}},
+        {"ticks at ttp:tickRate", at(" ttp:tickRate='10000000'", "15000000t"), {{3, 1500, end, "A"}}},
+        {"ticks without any rate: one a second", at("", "2t"), {{3, 2000, end, "A"}}},
+        {"ticks without a tick rate are sub-frames", at(" ttp:frameRate='25' ttp:subFrameRate='2'", "75t"),
+         {{3, 1500, end, "A"}}},
+        {"one-digit clock fields read as meant", at("", "0:0:1:0"), {{3, 1000, end, "A"}}},
+        {"an offset without a metric read as seconds", at("", "16.050"), {{3, 16050, end, "A"}}},
+    });
+}
+
+TEST(AuthorReading, DisplayedText) {
+    expectCues({
+        {"a timed span splits the paragraph's interval",
+         document("", "<body><p begin='0s' end='4s'>Hello <span begin='1s' end='2s'>big</span> world</p></body>"),
+         {{3, 0, 1000, "Hello world"}, {3, 1000, 2000, "Hello big world"}, {3, 2000, 4000, "Hello world"}}},
+        {"a parent with text and timed children: their times count from its begin",
+         document("", "<body><p begin='1s' end='5s'>Speaker: <span begin='1s' end='2s'>one</span>"
+                      "<span begin='2s' end='3s'>two</span></p></body>"),
+         {{3, 1000, 2000, "Speaker:"}, {3, 2000, 3000, "Speaker: one"}, {3, 3000, 4000, "Speaker: two"},
+          {3, 4000, 5000, "Speaker:"}}},
+        {"br is a line break, white space around it goes",
+         document("", "<body><p begin='0s' end='1s'>one <br/> two<br/>three</p></body>"),
+         {{3, 0, 1000, "one\ntwo\nthree"}}},
+        {"white space collapses across elements, the blank between spans stays",
+         document("", "<body><p begin='0s' end='1s'>\n   Two \t  words\n  <span>and</span>  <span>more</span>\n"
+                      "</p></body>"),
+         {{3, 0, 1000, "Two words and more"}}},
+        {"xml:space preserve keeps every blank and breaks at line ends",
+         document("", "<body><p xml:space='preserve' begin='0s' end='1s'>a  b\nc</p></body>"),
+         {{3, 0, 1000, "a  b\nc"}}},
+        {"a seq paragraph shows its spans one after another, its own text not at all",
+         document("", "<body><p timeContainer='seq' begin='0s' end='5s'>Hi<span dur='1s'>one</span>"
+                      "<span dur='1s'>two</span></p></body>"),
+         {{3, 0, 1000, "one"}, {3, 1000, 2000, "two"}}},
+        {"in a seq paragraph texts and spans of only text last no time, a span with a span in it lasts on",
+         document("", "<body><div><p timeContainer='seq'>Hello <span>Guten <span>Tag</span></span> Allo"
+                      "<span>Hi</span></p></div></body>"),
+         {{4, 0, kOpen, "Guten Tag"}}},
+        {"the same text on both sides of an empty moment is two cues",
+         document("", "<body><p begin='0s' end='3s'><span end='1s'>A</span><span begin='2s'>A</span></p></body>"),
+         {{3, 0, 1000, "A"}, {3, 2000, 3000, "A"}}},
+        {"a paragraph of white space or nothing gives no cue",
+         document("", "<body><p begin='0s' end='1s'>  </p><p begin='0s' end='1s'/><p begin='0s' end='1s'><br/></p>"
+                      "</body>"),
+         {}},
+    });
+}
+
+TEST(AuthorReading, NumbersElementsAsTheLibraryDoes) {
+    expectCues({
+        {"head content is numbered and never shown",
+         document("", "<head><metadata><title>Title</title></metadata><styling><style xml:id='s'/></styling></head>"
+                      "<body><p begin='0s' end='1s'>A</p></body>"),
+         {{8, 0, 1000, "A"}}},
+        {"a rewritten br has no number, the elements after it move up",
+         document("", "<body><p begin='0s' end='1s'>a<br/>b</p><p begin='1s' end='2s'>c<br />d</p>"
+                      "<p begin='2s' end='3s'>e</p></body>"),
+         {{3, 0, 1000, "a\nb"}, {4, 1000, 2000, "c\nd"}, {6, 2000, 3000, "e"}}},
+    });
+    const std::string text = document("", "<body><p begin='0s' end='1s'>a<br/>b</p></body>");
+    const AuthorReading reading = readAsAuthorMeant(text, heldByLibrary(text));
+    ASSERT_EQ(reading.elementByNumber.size(), 4u);
+    EXPECT_STREQ(reading.elementByNumber[3]->Value(), "p");
+}
+
+TEST(AuthorReading, Regions) {
+    const std::string layout = "<head><layout><region xml:id='top'/><region xml:id='bottom' begin='2s' end='4s'/>"
+                               "</layout></head>";
+    expectCues({
+        {"content shows only where its region and its ancestors' agree",
+         document("", layout + "<body region='top'><p begin='0s' end='1s'>A</p>"
+                               "<p region='bottom' begin='0s' end='5s'>B</p></body>"),
+         {{7, 0, 1000, "A"}}},
+        {"a region named below associates the ancestors; unassociated content shows nowhere",
+         document("", layout + "<body><div region='bottom'><p begin='0s' end='5s'>B</p></div>"
+                               "<p begin='0s' end='1s'>C</p></body>"),
+         {{8, 2000, 4000, "B"}}},
+        {"a span in another region than its paragraph's is not shown",
+         document("", layout + "<body region='top'><p begin='0s' end='1s'>A <span region='bottom'>B</span></p></body>"),
+         {{7, 0, 1000, "A"}}},
+        {"without region elements a region attribute names no region",
+         document("", "<body><p region='r1' begin='0s' end='1s'>A</p><p begin='0s' end='1s'>B</p></body>"),
+         {{4, 0, 1000, "B"}}},
+        {"a region's set and styles apply to what it shows",
+         document("", "<head><layout><region xml:id='r'><set begin='1s' end='2s' tts:display='none'/></region>"
+                      "<region xml:id='q'><style tts:visibility='hidden'/></region></layout></head>"
+                      "<body><p region='r' begin='0s' end='3s'>A</p>"
+                      "<p region='q' begin='0s' end='1s'>A <span tts:visibility='visible'>B</span></p></body>"),
+         {{9, 0, 1000, "A"}, {10, 0, 1000, "B"}, {9, 2000, 3000, "A"}}},
+    });
+}
+
+TEST(AuthorReading, ContentStyledNotToShow) {
+    const std::string styling = "<head><styling><style xml:id='gone' tts:display='none'/>"
+                                "<style xml:id='hid' tts:visibility='hidden'/><style xml:id='chain' style='gone'/>"
+                                "</styling></head>";
+    expectCues({
+        {"display, visibility and opacity, inline, by reference, inherited",
+         document("", styling + "<body><p begin='0s' end='1s' tts:display='none'>inline none</p>"
+                                "<p begin='0s' end='1s' style='chain'>by a chained reference</p>"
+                                "<div style='hid'><p begin='1s' end='2s'>inherited <span tts:visibility='visible'>"
+                                "shown</span></p></div>"
+                                "<p begin='2s' end='3s'><span tts:opacity='0'>clear</span> seen</p>"
+                                "<p begin='3s' end='4s' style='gone' tts:display='auto'>inline wins</p></body>"),
+         {{11, 1000, 2000, "shown"}, {13, 2000, 3000, "seen"}, {15, 3000, 4000, "inline wins"}}},
+        {"set changes a style for its interval, from its parent's begin",
+         document("", "<body><p begin='3s' end='6s'>now <set begin='1s' end='2s' tts:display='none'/>then</p>"
+                      "<p begin='0s' end='3s'>a <span>b<set begin='1s' end='2s' tts:visibility='hidden'/></span></p>"
+                      "</body>"),
+         {{5, 0, 1000, "a b"}, {5, 1000, 2000, "a"}, {5, 2000, 3000, "a b"}, {3, 3000, 4000, "now then"},
+          {3, 5000, 6000, "now then"}}},
+    });
+}
+
+TEST(AuthorReading, ReportsTimeBasesItReadsAsMedia) {
+    const struct {
+        const char *parameters;
+        const char *attribute;  // "" for no report
+        const char *value;
+    } cases[] = {
+        {" ttp:timeBase='smpte' ttp:dropMode='dropNTSC' ttp:frameRateMultiplier='1000 1001'", "ttp:dropMode", "dropNTSC"},
+        {" ttp:timeBase='smpte' ttp:frameRateMultiplier='1000 1001'", "ttp:timeBase", "smpte"},
+        {" ttp:timeBase='smpte'", "", ""},  // time codes at 30 a second are media times
+        {" ttp:timeBase='clock'", "ttp:timeBase", "clock"},
+        {" ttp:dropMode='dropNTSC'", "", ""},  // drop frames count only with smpte
+    };
+    for (const auto &c : cases) {
+        const std::string text = document(c.parameters, "<body><p begin='00:01:00:02' end='00:01:05:00'>A</p></body>");
+        const AuthorReading reading = readAsAuthorMeant(text, text);
+        if (*c.attribute == '\0') {
+            EXPECT_TRUE(reading.notModelled.empty()) << c.parameters;
+            continue;
+        }
+        ASSERT_EQ(reading.notModelled.size(), 1u) << c.parameters;
+        EXPECT_EQ(reading.notModelled[0].element, 1) << c.parameters;
+        EXPECT_EQ(reading.notModelled[0].attribute, c.attribute) << c.parameters;
+        EXPECT_EQ(reading.notModelled[0].value, c.value) << c.parameters;
+        ASSERT_EQ(reading.cues.size(), 1u) << c.parameters;
+        EXPECT_EQ(reading.cues[0].beginMs, 60067) << "read as media time: " << c.parameters;
+    }
+}
+
+TEST(AuthorReading, NotesPresentationFeaturesItDoesNotApply) {
+    const std::string text = document(
+        "", "<head><styling><initial tts:visibility='hidden'/></styling></head>"
+            "<body><p begin='0s' end='1s' condition='parameter(\"forced\")'>A<animate tts:opacity='0'/></p></body>");
+    const AuthorReading reading = readAsAuthorMeant(text, text);
+    ASSERT_EQ(reading.notModelled.size(), 3u);
+    EXPECT_EQ(reading.notModelled[0].element, 6);
+    EXPECT_EQ(reading.notModelled[0].attribute, "condition");
+    EXPECT_EQ(reading.notModelled[1].element, 7);
+    EXPECT_EQ(reading.notModelled[1].attribute, "animate");
+    EXPECT_EQ(reading.notModelled[2].element, 4);
+    EXPECT_EQ(reading.notModelled[2].attribute, "tts:visibility");
+    EXPECT_EQ(reading.notModelled[2].value, "hidden");
+    EXPECT_EQ(describe(reading.cues), "#6 0-1000 \"A\"\n");
+}
+
+TEST(AuthorReading, NamesWhyAParagraphShowsNothing) {
+    const std::string layout = "<head><layout><region xml:id='top'/><region xml:id='bottom'/></layout></head>";
+    const struct {
+        const char *name;
+        std::string document;
+        int32_t element;  // 0: nothing to explain
+        int32_t cause;
+        const char *attribute;
+        const char *value;
+    } cases[] = {
+        {"a region named without any declared", document("", "<body><p region='r1' begin='0s' end='1s'>A</p></body>"),
+         3, 3, "region", "r1"},
+        {"a region other than the body's",
+         document("", layout + "<body region='top'><p region='bottom' begin='0s' end='1s'>A</p></body>"), 7, 7,
+         "region", "bottom"},
+        {"no region where regions are declared", document("", layout + "<body><p begin='0s' end='1s'>C</p></body>"), 7,
+         7, "", ""},
+        {"after an indefinite sibling in a seq",
+         document("", "<body><div timeContainer='seq'><p>A</p><p dur='1s'>B</p></div></body>"), 5, 3,
+         "timeContainer", "seq"},
+        {"an end before the begin", document("", "<body><p begin='3s' end='2s'>A</p></body>"), 3, 3, "end", "2s"},
+        {"outside an ancestor's interval", document("", "<body><div end='2s'><p begin='3s' end='4s'>A</p></div></body>"),
+         4, 3, "end", "2s"},
+        {"its region is active at another time",
+         document("", "<head><layout><region xml:id='r' begin='5s' end='6s'/></layout></head>"
+                      "<body region='r'><p begin='0s' end='1s'>A</p></body>"),
+         6, 4, "end", "6s"},
+        {"an ancestor styled by reference",
+         document("", "<head><styling><style xml:id='gone' tts:display='none'/></styling></head>"
+                      "<body><div style='gone'><p begin='0s' end='1s'>A</p></div></body>"),
+         7, 6, "style", "gone"},
+        {"hidden inline", document("", "<body><p tts:visibility='hidden' begin='0s' end='1s'>A</p></body>"), 3, 3,
+         "tts:visibility", "hidden"},
+        {"no text, nothing to explain", document("", "<body><p begin='3s' end='2s'> <span/></p></body>"), 0, 0, "", ""},
+    };
+    for (const auto &c : cases) {
+        const AuthorReading reading = readAsAuthorMeant(c.document, c.document);
+        if (c.element == 0) {
+            EXPECT_TRUE(reading.notShown.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(reading.notShown.size(), 1u) << c.name;
+        const NotShown &found = reading.notShown[0];
+        EXPECT_EQ(found.element, c.element) << c.name;
+        EXPECT_EQ(found.cause, c.cause) << c.name << ": " << found.reason;
+        EXPECT_EQ(found.attribute, c.attribute) << c.name << ": " << found.reason;
+        EXPECT_EQ(found.value, c.value) << c.name << ": " << found.reason;
+        EXPECT_FALSE(found.reason.empty()) << c.name;
+    }
+}
+
+TEST(AuthorReading, IntervalsOfTheTimedElements) {
+    const std::string text =
+        document("", "<body><div begin='1s' timeContainer='seq'><p dur='1s'>A</p><p>B</p><p>C</p></div></body>");
+    const AuthorReading reading = readAsAuthorMeant(text, text);
+    std::ostringstream found;
+    for (const ElementInterval &interval : reading.intervals) {
+        found << interval.element << ":";
+        if (!interval.begins) {
+            found << "never ";
+            continue;
+        }
+        found << interval.beginMs << "-" << (interval.endMs ? std::to_string(*interval.endMs) : "open") << " ";
+    }
+    EXPECT_EQ(found.str(), "2:0-open 3:1000-open 4:1000-2000 5:2000-open 6:never ");
+}
+
+TEST(AuthorReading, IntendedTimeOfOneValue) {
+    const struct {
+        const char *parameters;
+        const char *value;
+        std::optional<int64_t> ms;
+    } cases[] = {
+        {" ttp:frameRate='25'", "00:00:01:20", 1800},
+        {"", "1.5m", 90000},
+        {"", "2t", 2000},
+        {" ttp:tickRate='1000'", "2t", 2},
+        {" ttp:frameRate='30' ttp:frameRateMultiplier='1000 1001'", "30f", 1001},
+        {"", "soon", std::nullopt},
+        {" ttp:frameRateMultiplier='1000 1001 ' ttp:frameRate='0'", "30f", 1001},  // blanks allowed; 0 is no rate
+        {" ttp:frameRateMultiplier='1000' ttp:subFrameRate='x' ttp:tickRate='-5'", "30f", 1000},
+    };
+    for (const auto &c : cases) {
+        TiXmlDocument parsed;
+        parsed.Parse(document(c.parameters, "").c_str());
+        EXPECT_EQ(intendedTimeMs(c.value, parsed.RootElement()), c.ms) << c.value << c.parameters;
+    }
+    EXPECT_EQ(intendedTimeMs("45f", nullptr), 1500);
+}
+
+TEST(AuthorReading, RefusedBytes) {
+    const AuthorReading reading = readAsAuthorMeant("<tt><body></tt>", "<tt><body></tt>");
+    EXPECT_FALSE(reading.parsed);
+    EXPECT_FALSE(reading.error.empty());
+    EXPECT_TRUE(reading.cues.empty());
+}
+
+// The recursive parse and walks have a stack to keep: as the library, the
+// model reads elements nested up to 1000 deep and refuses deeper ones.
+TEST(AuthorReading, RefusesNestingDeeperThanTheLibraryReads) {
+    const auto nested = [](int divs) {
+        std::string text = "<tt><body>";
+        for (int i = 0; i < divs; ++i) text += "<div>";
+        text += "<p begin='0s' end='1s'>A</p>";
+        for (int i = 0; i < divs; ++i) text += "</div>";
+        return text + "</body></tt>";
+    };
+    const AuthorReading deepest = readAsAuthorMeant(nested(997), nested(997));
+    ASSERT_TRUE(deepest.parsed);
+    EXPECT_EQ(describe(deepest.cues), "#1000 0-1000 \"A\"\n");
+    const AuthorReading deeper = readAsAuthorMeant(nested(998), nested(998));
+    EXPECT_FALSE(deeper.parsed);
+    EXPECT_EQ(deeper.error, "elements nested more than 1000 deep are not read");
+    const std::string tooDeep = nested(100000);
+    EXPECT_FALSE(readAsAuthorMeant(tooDeep, tooDeep).parsed);
+}
+
+}  // namespace
+}  // namespace subparse
