@@ -81,18 +81,23 @@ struct Group {
 
 class DocumentLint {
 public:
-    DocumentLint(const AuthorReading &reading, const std::string &held, const LibraryRun &run, LintReport *report)
-        : reading_(reading), run_(run), report_(report),
+    DocumentLint(const AuthorReading &reading, const std::string &original, const std::string &held,
+                 const LibraryRun &run, LintReport *report)
+        : reading_(reading), original_(original), run_(run), report_(report),
           values_(run, reading.document ? reading.document->RootElement() : nullptr) {
         held_.Parse(held.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
         heldByNumber_.push_back(nullptr);
         numberHeld(held_.FirstChildElement(), &heldByNumber_);
+        heldAsUtf8_.Parse(held.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        heldAsUtf8ByNumber_.push_back(nullptr);
+        numberHeld(heldAsUtf8_.FirstChildElement(), &heldAsUtf8ByNumber_);
         for (std::size_t n = 1; n < reading.elementByNumber.size(); ++n) {
             numberOf_[reading.elementByNumber[n]] = static_cast<int32_t>(n);
         }
     }
 
     void run() {
+        for (IntendedCue &cue : report_->intended) withReferencedCharacters(&cue);
         std::map<int32_t, Group> groups;
         for (const IntendedCue &cue : report_->intended) groups[cue.element].intended.push_back(cue);
         for (const PlayerCue &cue : report_->player) groups[cue.element].player.push_back(cue);
@@ -134,6 +139,17 @@ private:
         finding.message = message;
         group->findings.push_back(finding);
         return group->findings.back();
+    }
+
+    // Without a UTF-8 declaration TinyXML keeps only the lowest byte of a
+    // character reference, and so the model's text does too; the author
+    // meant the character the reference names, as a UTF-8 read gives it.
+    void withReferencedCharacters(IntendedCue *cue) const {
+        const TiXmlElement *element = held(cue->element);
+        const std::size_t n = static_cast<std::size_t>(cue->element);
+        if (element == nullptr || n >= heldAsUtf8ByNumber_.size() || element->GetText() == nullptr) return;
+        const char *meant = heldAsUtf8ByNumber_[n]->GetText();
+        if (meant != nullptr && cue->text == element->GetText()) cue->text = meant;
     }
 
     void analyse(Group *group) {
@@ -204,8 +220,8 @@ private:
             return;
         }
         const std::string what = child != nullptr ? named(*child) : std::string("a comment or other markup");
-        add(group, "text-not-shown", lead + what + ", and the player shows only the text that comes first in an element");
-        group->unfixable = "the player shows only an element's first text";
+        add(group, "text-not-shown", lead + what);
+        group->unfixable = "the player shows only the text that comes first in an element";
     }
 
     int32_t numberOfHeld(const TiXmlElement &element) const {
@@ -468,7 +484,7 @@ private:
             for (const Group *group : candidates) {
                 for (const Finding &f : group->findings) edits.insert(edits.end(), f.edits.begin(), f.edits.end());
             }
-            EditedDocument edited = applyEdits(reading_, edits);
+            EditedDocument edited = applyEdits(reading_, original_, edits);
             const ReadOutcome outcome = run_(edited.bytes);
             const std::vector<PlayerCue> fixedCues = outcome.read ? playerCues(outcome.records) : std::vector<PlayerCue>();
             std::vector<Group *> kept;
@@ -548,11 +564,14 @@ private:
     }
 
     const AuthorReading &reading_;
+    const std::string &original_;
     const LibraryRun &run_;
     LintReport *report_;
     ValueReadings values_;
     TiXmlDocument held_;
     std::vector<const TiXmlElement *> heldByNumber_;
+    TiXmlDocument heldAsUtf8_;
+    std::vector<const TiXmlElement *> heldAsUtf8ByNumber_;
     std::map<const TiXmlElement *, int32_t> numberOf_;
 };
 
@@ -621,7 +640,7 @@ LintReport lintDocument(const std::string &file, const std::string &original, co
         return report;
     }
     report.player = playerCues(outcome.records);
-    DocumentLint(reading, held, run, &report).run();
+    DocumentLint(reading, original, held, run, &report).run();
     return report;
 }
 

@@ -7,6 +7,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -92,8 +93,17 @@ std::string printed(const TiXmlDocument &document) {
 
 }  // namespace
 
-EditedDocument applyEdits(const AuthorReading &reading, const std::vector<Edit> &edits) {
-    TiXmlDocument copy(*reading.document);
+EditedDocument applyEdits(const AuthorReading &reading, const std::string &original, const std::vector<Edit> &edits) {
+    // Declared UTF-8, the references decode to the characters they name:
+    // the copy is then read from the original bytes that way.
+    const bool declaresUtf8 = std::any_of(edits.begin(), edits.end(),
+                                          [](const Edit &edit) { return edit.action == Edit::Action::DeclareUtf8; });
+    TiXmlDocument copy;
+    if (declaresUtf8) {
+        copy.Parse(original.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    } else {
+        copy = *reading.document;
+    }
     std::map<const TiXmlElement *, TiXmlElement *> copies;
     pairElements(reading.document->FirstChildElement(), copy.FirstChildElement(), &copies);
 
