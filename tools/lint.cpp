@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 
 #include "cue_formats.h"
 #include "lint_edit.h"
@@ -144,12 +145,15 @@ private:
     // Without a UTF-8 declaration TinyXML keeps only the lowest byte of a
     // character reference, and so the model's text does too; the author
     // meant the character the reference names, as a UTF-8 read gives it.
-    void withReferencedCharacters(IntendedCue *cue) const {
+    void withReferencedCharacters(IntendedCue *cue) {
         const TiXmlElement *element = held(cue->element);
         const std::size_t n = static_cast<std::size_t>(cue->element);
         if (element == nullptr || n >= heldAsUtf8ByNumber_.size() || element->GetText() == nullptr) return;
         const char *meant = heldAsUtf8ByNumber_[n]->GetText();
-        if (meant != nullptr && cue->text == element->GetText()) cue->text = meant;
+        if (meant != nullptr && cue->text == element->GetText() && cue->text != meant) {
+            cue->text = meant;
+            referencesLost_.insert(cue->element);
+        }
     }
 
     void analyse(Group *group) {
@@ -198,8 +202,13 @@ private:
                                      " (the rest is not active or styled not to show then)");
                 f.value = shown;
                 group->unfixable = "the player shows all of an element's first text";
-            } else {
+            } else if (referencesLost_.count(group->element) != 0) {
                 characterLost(group, shown, meant);
+            } else {
+                add(group, "text-not-shown",
+                    "the player shows " + quotedText(shown, kShownTextBytes) + " where a presentation shows " +
+                        quotedText(meant, kShownTextBytes));
+                group->unfixable = "the player shows the text that comes first in an element, whenever it is timed";
             }
             return true;
         }
@@ -573,6 +582,7 @@ private:
     TiXmlDocument heldAsUtf8_;
     std::vector<const TiXmlElement *> heldAsUtf8ByNumber_;
     std::map<const TiXmlElement *, int32_t> numberOf_;
+    std::set<int32_t> referencesLost_;  // elements whose intended text has the referenced characters
 };
 
 }  // namespace
