@@ -72,6 +72,7 @@ void apply(const Edit &edit, TiXmlElement *element) {
         element->RemoveAttribute(edit.name);
         break;
     case Edit::Action::LineBreakTag:
+    case Edit::Action::LineBreakInOnePiece:
         markAsLineBreak(element);
         break;
     case Edit::Action::DeclareUtf8:
@@ -146,6 +147,8 @@ std::string editText(const Edit &edit) {
         return "remove " + edit.name;
     case Edit::Action::LineBreakTag:
         return "write <br/>";
+    case Edit::Action::LineBreakInOnePiece:
+        return "send no piece that ends with the <br/>";
     case Edit::Action::DeclareUtf8:
         return "start the document with <?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     }
