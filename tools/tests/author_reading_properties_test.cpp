@@ -47,32 +47,56 @@ TEST(TimedTtmlGenerator, SameNumberSameBytes) {
     }
 }
 
+void expectWellFormed(const AuthorReading &reading, uint64_t number) {
+    std::map<int32_t, int64_t> lastEndOf;
+    for (std::size_t i = 0; i < reading.cues.size(); ++i) {
+        const IntendedCue &cue = reading.cues[i];
+        const std::string where = "generator number " + std::to_string(number) + ", cue " + std::to_string(i);
+        ASSERT_GT(cue.element, 0) << where;
+        ASSERT_LT(static_cast<std::size_t>(cue.element), reading.elementByNumber.size()) << where;
+        ASSERT_NE(reading.elementByNumber[cue.element], nullptr) << where;
+        EXPECT_STREQ(reading.elementByNumber[cue.element]->Value(), "p") << where;
+        EXPECT_GE(cue.beginMs, 0) << where;
+        if (cue.endMs) {
+            EXPECT_GT(*cue.endMs, cue.beginMs) << where;
+        }
+        EXPECT_FALSE(cue.text.empty()) << where;
+        if (i > 0) {
+            EXPECT_LE(reading.cues[i - 1].beginMs, cue.beginMs) << where;
+        }
+        // One paragraph's cues never overlap: one text at a time.
+        const auto last = lastEndOf.find(cue.element);
+        if (last != lastEndOf.end()) {
+            EXPECT_LE(last->second, cue.beginMs) << where;
+        }
+        lastEndOf[cue.element] = cue.endMs.value_or(INT64_MAX);
+    }
+}
+
 TEST(AuthorReadingProperties, CuesAreWellFormed) {
     for (uint64_t number = 0; number < kDocuments; ++number) {
-        const std::string text = generateTimedTtml(number);
-        const BothReadings readings = readBoth(text);
+        const BothReadings readings = readBoth(generateTimedTtml(number));
         ASSERT_TRUE(readings.author.parsed) << "generator number " << number << ": " << readings.author.error;
-        std::map<int32_t, int64_t> lastEndOf;
-        for (std::size_t i = 0; i < readings.author.cues.size(); ++i) {
-            const IntendedCue &cue = readings.author.cues[i];
-            const std::string where = "generator number " + std::to_string(number) + ", cue " + std::to_string(i);
-            ASSERT_GT(cue.element, 0) << where;
-            ASSERT_LT(static_cast<std::size_t>(cue.element), readings.author.elementByNumber.size()) << where;
-            EXPECT_STREQ(readings.author.elementByNumber[cue.element]->Value(), "p") << where;
-            EXPECT_GE(cue.beginMs, 0) << where;
-            if (cue.endMs) {
-                EXPECT_GT(*cue.endMs, cue.beginMs) << where;
+        expectWellFormed(readings.author, number);
+    }
+}
+
+// Cut short or with bytes overwritten, a document is refused or read; a
+// reading is never malformed and nothing faults (the sanitizer builds run this).
+TEST(AuthorReadingProperties, DamagedDocumentsAreRefusedOrReadWhole) {
+    const char damage[] = {'<', '>', '/', '"', '&', ':', ' ', '\0'};
+    for (uint64_t number = 0; number < 40; ++number) {
+        const std::string text = generateTimedTtml(number);
+        for (std::size_t step = 0; step < 24; ++step) {
+            const std::size_t at = (step * 7919 + number * 104729) % text.size();
+            std::string damaged = step % 2 == 0 ? text.substr(0, at) : text;
+            if (step % 2 == 1) damaged[at] = damage[step % sizeof damage];
+            const AuthorReading reading = readAsAuthorMeant(damaged, damaged);
+            if (reading.parsed) {
+                expectWellFormed(reading, number);
+            } else {
+                EXPECT_FALSE(reading.error.empty());
             }
-            EXPECT_FALSE(cue.text.empty()) << where;
-            if (i > 0) {
-                EXPECT_LE(readings.author.cues[i - 1].beginMs, cue.beginMs) << where;
-            }
-            // One paragraph's cues never overlap: one text at a time.
-            const auto last = lastEndOf.find(cue.element);
-            if (last != lastEndOf.end()) {
-                EXPECT_LE(last->second, cue.beginMs) << where;
-            }
-            lastEndOf[cue.element] = cue.endMs.value_or(INT64_MAX);
         }
     }
 }
