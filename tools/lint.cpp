@@ -174,6 +174,7 @@ private:
         }
         timeCause(group, *element, TimeRole::Begin, first.beginMs);
         timeCause(group, *element, TimeRole::End, end);
+        if (group->findings.empty() && group->intended.size() > 1) shownWithoutBreaks(group);
         if (group->findings.empty()) unexplained(group, *element);
     }
 
@@ -302,7 +303,19 @@ private:
         for (const TiXmlElement *e = parentElement(element); e != nullptr; e = parentElement(*e)) {
             if (localName(e->ValueStr()) == "p") return "it is part of " + named(*e) + ", shown there";
         }
-        return "it is not active, not in a region that is shown, or styled not to show";
+        std::string settings;
+        for (const TiXmlElement *e = &element; e != nullptr; e = parentElement(*e)) {
+            for (const TiXmlAttribute *a = e->FirstAttribute(); a != nullptr; a = a->Next()) {
+                const std::string name = localName(a->Name());
+                if (name == "region" || name == "style" || name == "display" || name == "visibility" ||
+                    name == "opacity") {
+                    settings += (settings.empty() ? " (see " : ", ") + attributeText(a->Name(), a->Value()) +
+                                (e == &element ? std::string() : " on " + named(*e));
+                }
+            }
+        }
+        return "it is not active, not in a region that is shown, or styled not to show" +
+               (settings.empty() ? std::string() : settings + ")");
     }
 
     // The attribute the library takes the role's time from: the last one
@@ -460,6 +473,24 @@ private:
             {last ? Edit::Action::SetAttributeLast : Edit::Action::SetAttribute, group->element, roleName, *clock});
     }
 
+    // One cue where a presentation shows the same text in several
+    // intervals: between them it is hidden or not active.
+    void shownWithoutBreaks(Group *group) {
+        std::string intervals;
+        for (const IntendedCue &cue : group->intended) {
+            intervals += (intervals.empty() ? "" : ", ") + clockTime(cue.beginMs, '.') + " to " +
+                         (cue.endMs ? clockTime(*cue.endMs, '.') : std::string("the end"));
+        }
+        const PlayerCue &shown = group->player.front();
+        Finding &f = add(group, "extra-cue",
+                         "the player shows " + quotedText(shown.text, kShownTextBytes) + " from " +
+                             clockTime(shown.beginMs, '.') + " to " + clockTime(shown.endMs, '.') +
+                             " without a break, where a presentation shows it from " + intervals);
+        f.value = shown.text;
+        f.playerMs = shown.beginMs;
+        group->unfixable = "the player shows one cue per element";
+    }
+
     void unexplained(Group *group, const TiXmlElement &element) {
         std::string bytes = elementAlone(element);
         const ReadOutcome alone = run_(bytes);
@@ -478,7 +509,11 @@ private:
         return printer.Str();
     }
 
+    // Only a time base is the player's to misread; the model's other notes
+    // (animation, conditions) are about the model, not about the player.
     void notModelled(const NotModelled &gap) {
+        const std::string parameter = localName(gap.attribute);
+        if (parameter != "timeBase" && parameter != "dropMode") return;
         Finding finding;
         finding.element = gap.element;
         if (const TiXmlElement *element = held(gap.element)) finding.elementName = element->Value();
