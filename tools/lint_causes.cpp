@@ -316,6 +316,12 @@ public:
                         (timesWithin(*valueMeant, *meant, kAgreementMs) ? std::string()
                                                                    : " (" + clockTime(*meant, '.') + " in the document)");
             fixTime(group, &f, roleName, *meant, false);
+        } else if (!valueMeant && !timesWithin(*read, *meant, kAgreementMs)) {
+            Finding &f = timeFinding(group, "time-misread", *attribute, read, *meant);
+            f.message = attributeText(roleName, value) + " is read by the player as " + clockTime(*read, '.') +
+                        ", but is no TTML time expression, which a presentation ignores; the author's time is " +
+                        clockTime(*meant, '.');
+            fixTime(group, &f, roleName, *meant, false);
         } else if (!timesWithin(*read, *meant, kAgreementMs)) {
             contextTime(group, element, attribute, role, *read, *meant);
         }
