@@ -241,7 +241,7 @@ public:
         Finding &f = add(group, "extra-cue",
                          "the player shows " + quotedText(cue.text, kShownTextBytes) + " from " + clockTime(cue.beginMs, '.') +
                              " to " + clockTime(cue.endMs, '.') + ", which a presentation does not show: " +
-                             whyNotPresented(element));
+                             whyNotPresented(element, group->element));
         f.value = cue.text;
         f.playerMs = cue.beginMs;
         for (const TiXmlAttribute *a = element.FirstAttribute(); a != nullptr; a = a->Next()) {
@@ -249,26 +249,25 @@ public:
         }
     }
 
-    std::string whyNotPresented(const TiXmlElement &element) const {
+    std::string whyNotPresented(const TiXmlElement &element, int32_t number) const {
         for (const TiXmlElement *e = &element; e != nullptr; e = parentElement(*e)) {
             if (localName(e->ValueStr()) == "head") return "it is in <head>";
         }
         for (const TiXmlElement *e = parentElement(element); e != nullptr; e = parentElement(*e)) {
             if (localName(e->ValueStr()) == "p") return "it is part of " + named(*e) + ", shown there";
         }
-        std::string settings;
-        for (const TiXmlElement *e = &element; e != nullptr; e = parentElement(*e)) {
-            for (const TiXmlAttribute *a = e->FirstAttribute(); a != nullptr; a = a->Next()) {
-                const std::string name = localName(a->Name());
-                if (name == "region" || name == "style" || name == "display" || name == "visibility" ||
-                    name == "opacity") {
-                    settings += (settings.empty() ? " (see " : ", ") + attributeText(a->Name(), a->Value()) +
-                                (e == &element ? std::string() : " on " + named(*e));
-                }
-            }
+        for (const NotShown &why : reading_.notShown) {
+            if (why.element != number) continue;
+            const TiXmlElement *cause = original(why.cause);
+            const std::string where =
+                why.attribute.empty() ? std::string()
+                                      : " (" + attributeText(why.attribute, why.value) +
+                                            (cause != nullptr ? " on " + named(*cause) : std::string()) + ")";
+            // The model's reasons may start with the verb ("is in region ...").
+            const bool verbFirst = why.reason.compare(0, 3, "is ") == 0 || why.reason.compare(0, 6, "would ") == 0;
+            return (verbFirst ? "it " : "") + why.reason + where;
         }
-        return "it is not active, not in a region that is shown, or styled not to show" +
-               (settings.empty() ? std::string() : settings + ")");
+        return "it is not active, not in a region that is shown, or styled not to show";
     }
 
     // The attribute the library takes the role's time from: the last one
@@ -302,7 +301,7 @@ public:
         }
         const std::string value = attribute->Value();
         const std::optional<int64_t> read = values_.player(value);
-        const std::optional<int64_t> valueMeant = values_.author(role, value);
+        const std::optional<int64_t> valueMeant = values_.author(value);
         if (!read) {
             Finding &f = timeFinding(group, "time-not-read", *attribute, read, *meant);
             f.message = attributeText(roleName, value) + " is not read by the player (" +
