@@ -234,8 +234,15 @@ LintReport lintDocument(const std::string &file, const std::string &original, co
     const AuthorReading reading = readAsAuthorMeant(original, held);
     report.intended = reading.cues;
     if (!outcome.sent || !outcome.read || !reading.parsed) {
-        std::string why = outcome.sent ? refusal(outcome.messages) : "the library refused a piece of it";
-        if (!reading.parsed) why += " (TinyXML: " + reading.error + ")";
+        std::string why;
+        if (!outcome.sent) {
+            why = "the library refused a piece of it: " + refusal(outcome.messages);
+        } else if (!outcome.read) {
+            why = refusal(outcome.messages);
+        } else {
+            why = "the library converted it, but the tool cannot read it";
+        }
+        if (!reading.parsed) why += " (" + reading.error + ")";
         report.error = why;
         Finding finding;
         finding.kind = "refused";
