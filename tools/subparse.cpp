@@ -239,7 +239,7 @@ private:
         std::string problem;
         if (!readInput(name, &bytes, &problem)) {
             error(shownName + ": cannot read: " + problem);
-            if (options_.lint) write(lint_.unreadable(name, problem));
+            if (options_.lint) write(lint_.notConverted(name, "cannot read: " + problem, ""));
             return false;
         }
         const std::string original = options_.lint ? bytes : std::string();
