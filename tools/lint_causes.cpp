@@ -172,9 +172,7 @@ public:
 
     void textAfter(Group *group, const TiXmlNode *node, const std::string &lead) {
         const TiXmlElement *child = node != nullptr ? node->ToElement() : nullptr;
-        const std::string name = child != nullptr ? child->ValueStr() : std::string();
-        const bool lineBreak = name == "br" || (name.size() > 3 && name.compare(name.size() - 3, 3, ":br") == 0);
-        if (lineBreak) {
+        if (child != nullptr && localName(child->ValueStr()) == "br") {
             const bool endsAPiece = endedAPiece(*child);
             Finding &f = add(group, "line-break",
                              lead + named(*child) + ", a line break the library keeps as an element (" +
@@ -222,8 +220,8 @@ public:
 
     std::string declarationAdvice() const {
         return declaresUtf8() ? std::string()
-                              : " (without an encoding=\"UTF-8\" declaration, a character reference above 255 keeps "
-                                "only its lowest byte)";
+                              : " (without an encoding=\"UTF-8\" declaration a character reference reaches the "
+                                "player as one byte, the lowest of the character's number)";
     }
 
     bool declaresUtf8() const {
