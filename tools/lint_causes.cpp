@@ -394,14 +394,15 @@ public:
                         clockTime(meant, '.') + ", before " + attributeText(roleName, attribute->Value());
         } else {
             f.message = attributeText(roleName, attribute->Value()) + " is read as " + clockTime(read, '.') +
-                        ", but the author meant " + clockTime(meant, '.') + fromAncestor(element, false);
+                        ", but the author meant " + clockTime(meant, '.') + fromAncestor(element, meant < read);
         }
         fixTime(group, &f, roleName, meant, false);
     }
 
     // Which enclosing element's timing the player does not pass down: the
-    // nearest that sets a begin (or a sequence), and for an end the element
-    // has none of its own, also one that sets an end or a duration.
+    // nearest that sets a begin (or a sequence), and where the time is cut
+    // short or the element has no end of its own, also one that sets an end
+    // or a duration.
     std::string fromAncestor(const TiXmlElement &heldElement, bool endsToo) const {
         const TiXmlElement *element = original(numberOfHeld(heldElement));
         for (const TiXmlElement *e = element; e != nullptr; e = parentElement(*e)) {
