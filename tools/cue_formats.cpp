@@ -1,6 +1,7 @@
 // Output formats of the subparse tool. Times are the library's own numbers:
-// a cue ends at startMs + durationMs (held within 64 bits); only SRT and WebVTT, which cannot
-// show a negative time, clamp a start before zero (and say so).
+// a cue ends at startMs + durationMs (held within 64 bits). Only SRT and
+// WebVTT, which cannot show a negative time, clamp a start before zero and
+// leave out a cue that ends by zero (and say so).
 #include "cue_formats.h"
 
 #include <algorithm>
@@ -175,7 +176,28 @@ std::string displayText(const std::string &bytes, bool quoteMark) {
     return shown;
 }
 
-std::string srtCueText(const std::string &text) { return joinedLines(cueLines(text)); }
+std::string srtCueText(const std::string &text) {
+    std::vector<std::string> lines = cueLines(text);
+    for (std::string &line : lines) {
+        // "-- >" for every "-->": no SRT reader then takes the line for a
+        // timing line, and "--->" stays readable as "--- >".
+        for (std::size_t at = line.find(kSrtArrow); at != std::string::npos; at = line.find(kSrtArrow, at)) {
+            line.replace(at, 3, kSrtArrowWritten);
+            at += 4;
+        }
+    }
+    return joinedLines(lines);
+}
+
+std::string utf8Prefix(const std::string &bytes, std::size_t maxBytes) {
+    std::size_t end = 0;
+    while (end < bytes.size()) {
+        const std::size_t length = std::max<std::size_t>(utf8SequenceLength(bytes, end), 1);
+        if (end + length > maxBytes) break;
+        end += length;
+    }
+    return bytes.substr(0, end);
+}
 
 std::string vttCueText(const std::string &text) {
     std::vector<std::string> lines = cueLines(text);
@@ -207,7 +229,19 @@ std::string OutputWriter::header() {
 
 std::string OutputWriter::footer() {
     if (format_ == Format::Json) return firstDocument_ ? "]\n" : "\n]\n";
+    if (format_ == Format::Srt || format_ == Format::Vtt) return subtitles();
     return "";
+}
+
+std::string OutputWriter::failedDocument(const std::string &name, const std::string &error) {
+    if (format_ != Format::Json) return "";
+    return jsonSeparator() + "  {\"file\": " + jsonString(name) + ", \"error\": " + jsonString(error) + "}";
+}
+
+std::string OutputWriter::jsonSeparator() {
+    const char *separator = firstDocument_ ? "\n" : ",\n";
+    firstDocument_ = false;
+    return separator;
 }
 
 std::string OutputWriter::document(const Document &document) {
@@ -220,7 +254,8 @@ std::string OutputWriter::document(const Document &document) {
     case Format::Vtt:
         break;
     }
-    return subtitles(document);
+    for (const Cue &cue : document.cues) heldCues_.push_back({cue, document.name});
+    return "";
 }
 
 std::string OutputWriter::table(const Document &document) const {
@@ -261,9 +296,7 @@ std::string OutputWriter::table(const Document &document) const {
 }
 
 std::string OutputWriter::json(const Document &document) {
-    std::string out = firstDocument_ ? "\n" : ",\n";
-    firstDocument_ = false;
-    out += "  {\n    \"file\": " + jsonString(document.name) + ",\n    \"cues\": [";
+    std::string out = jsonSeparator() + "  {\n    \"file\": " + jsonString(document.name) + ",\n    \"cues\": [";
     const char *separator = "\n";
     for (const Cue &cue : document.cues) {
         char fields[200];
@@ -296,28 +329,51 @@ std::string OutputWriter::json(const Document &document) {
     return out;
 }
 
-std::string OutputWriter::subtitles(const Document &document) {
+// True, after a warning that says why, for a cue the subtitle file cannot hold.
+bool OutputWriter::leftOut(const HeldCue &held) const {
+    const Cue &cue = held.cue;
+    char warning[200];
+    warning[0] = '\0';
+    if (endOf(cue) <= 0) {
+        std::snprintf(warning, sizeof warning,
+                      "element %" PRId32 " ends at %" PRId64 " ms, not after 0: left out of the subtitles",
+                      cue.elementIndex, endOf(cue));
+    } else if (format_ == Format::Srt && cueLines(cue.text).empty()) {
+        std::snprintf(warning, sizeof warning,
+                      "element %" PRId32 " has only white space for text: left out of the SRT file",
+                      cue.elementIndex);
+    }
+    if (warning[0] == '\0') return false;
+    warn_(displayText(held.documentName, false) + ": " + warning);
+    return true;
+}
+
+std::string OutputWriter::subtitles() {
     const bool srt = format_ == Format::Srt;
     const char separator = srt ? ',' : '.';
+    std::stable_sort(heldCues_.begin(), heldCues_.end(),
+                     [](const HeldCue &a, const HeldCue &b) { return a.cue.startMs < b.cue.startMs; });
     std::string out;
-    for (const Cue &cue : document.cues) {
+    uint64_t cueNumber = 1;
+    for (const HeldCue &held : heldCues_) {
+        if (leftOut(held)) continue;
+        const Cue &cue = held.cue;
         int64_t start = cue.startMs;
-        int64_t end = endOf(cue);
         if (start < 0) {
             char warning[200];
             std::snprintf(warning, sizeof warning,
                           "cue %" PRIu64 " (element %" PRId32 ") starts at %" PRId64 " ms: written as starting at 0",
-                          nextCueNumber_, cue.elementIndex, start);
-            warn_(displayText(document.name, false) + ": " + warning);
+                          cueNumber, cue.elementIndex, start);
+            warn_(displayText(held.documentName, false) + ": " + warning);
             start = 0;
-            end = std::max<int64_t>(end, 0);
         }
         char timing[120];
-        std::snprintf(timing, sizeof timing, "%" PRIu64 "\n%s --> %s\n", nextCueNumber_,
-                      clockTime(start, separator).c_str(), clockTime(end, separator).c_str());
+        std::snprintf(timing, sizeof timing, "%" PRIu64 "\n%s --> %s\n", cueNumber,
+                      clockTime(start, separator).c_str(), clockTime(endOf(cue), separator).c_str());
         out += timing + (srt ? srtCueText(cue.text) : vttCueText(cue.text)) + "\n";
-        ++nextCueNumber_;
+        ++cueNumber;
     }
+    heldCues_.clear();
     return out;
 }
 

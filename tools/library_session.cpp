@@ -1,9 +1,11 @@
-// Drives one library handle and keeps the library's messages off the tool's
-// output: around each call, descriptor 1 points at a temporary file, which
-// is read back and copied to standard error.
+// Drives one library handle. The library's messages collect in stdout's
+// buffer and, when that fills, in an in-memory file behind descriptor 1;
+// a drain flushes, reads the file from its start and empties it. A piece
+// sent therefore costs no system call of the tool's own.
 #include "library_session.h"
 
 #include <qeb_subparse.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,7 +14,9 @@
 namespace subparse {
 namespace {
 
-int savedStdout = -1;
+constexpr std::size_t kStdoutBufferBytes = 1 << 16;
+bool captureStarted = false;
+bool captureToMemory = false;
 
 void writeAll(int fd, const std::string &bytes) {
     std::size_t done = 0;
@@ -23,20 +27,15 @@ void writeAll(int fd, const std::string &bytes) {
     }
 }
 
-std::string readFrom(int fd) {
-    std::string bytes;
-    char block[4096];
-    ::lseek(fd, 0, SEEK_SET);
-    for (;;) {
-        const ssize_t got = ::read(fd, block, sizeof block);
-        if (got <= 0) break;
-        bytes.append(block, static_cast<std::size_t>(got));
-    }
-    ::lseek(fd, 0, SEEK_SET);
-    // Should truncation fail, the next capture merely repeats old messages.
-    const int truncated = ::ftruncate(fd, 0);
-    static_cast<void>(truncated);
-    return bytes;
+// A descriptor of an unnamed file that lives as long as it is open.
+int anonymousFile() {
+    const int memory = ::memfd_create("subparse-messages", MFD_CLOEXEC);
+    if (memory >= 0) return memory;
+    std::FILE *file = std::tmpfile();
+    if (file == nullptr) return -1;
+    const int fd = ::dup(fileno(file));
+    std::fclose(file);
+    return fd;
 }
 
 Document copied(const SubNode *nodes, uint32_t nodeCount, const SubKeyValue *pairs, uint32_t pairCount) {
@@ -54,76 +53,84 @@ Document copied(const SubNode *nodes, uint32_t nodeCount, const SubKeyValue *pai
     return records;
 }
 
+void drainInto(std::string *messages, bool echo) {
+    const std::string printed = drainCapturedOutput();
+    if (echo) writeAll(STDERR_FILENO, printed);
+    *messages += printed;
+}
+
 }  // namespace
 
-int divertStandardOutput() {
-    if (savedStdout < 0) {
-        std::fflush(stdout);
-        savedStdout = ::dup(STDOUT_FILENO);
-        ::dup2(STDERR_FILENO, STDOUT_FILENO);
-    }
-    return savedStdout;
-}
-
-LibrarySession::LibrarySession() {
-    divertStandardOutput();
-    if (std::FILE *file = std::tmpfile()) {
-        captureFd_ = ::dup(fileno(file));
-        std::fclose(file);
-    }
-}
-
-LibrarySession::~LibrarySession() {
-    close();
-    if (captureFd_ >= 0) ::close(captureFd_);
-}
-
-template <typename Call>
-auto LibrarySession::captured(std::string *messages, bool echo, Call call) -> decltype(call()) {
+void captureStandardOutput() {
+    if (captureStarted) return;
+    captureStarted = true;
     std::fflush(stdout);
-    if (captureFd_ >= 0) ::dup2(captureFd_, STDOUT_FILENO);
-    const auto result = call();
-    std::fflush(stdout);
-    ::dup2(STDERR_FILENO, STDOUT_FILENO);
-    if (captureFd_ >= 0) {
-        const std::string printed = readFrom(captureFd_);
-        if (echo) writeAll(STDERR_FILENO, printed);
-        *messages += printed;
-    }
-    return result;
+    const int file = anonymousFile();
+    captureToMemory = file >= 0 && ::dup2(file, STDOUT_FILENO) >= 0;
+    if (file >= 0) ::close(file);
+    if (!captureToMemory) ::dup2(STDERR_FILENO, STDOUT_FILENO);
+    std::setvbuf(stdout, nullptr, _IOFBF, kStdoutBufferBytes);
 }
+
+std::string drainCapturedOutput() {
+    std::fflush(stdout);
+    if (!captureToMemory) return "";
+    // Every drain rewinds the file, so its offset is what was written since.
+    const off_t written = ::lseek(STDOUT_FILENO, 0, SEEK_CUR);
+    if (written <= 0) return "";
+    std::string bytes(static_cast<std::size_t>(written), '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t part = ::pread(STDOUT_FILENO, &bytes[got], bytes.size() - got, static_cast<off_t>(got));
+        if (part <= 0) break;
+        got += static_cast<std::size_t>(part);
+    }
+    bytes.resize(got);
+    // Should emptying fail, the next drain merely repeats these messages.
+    const int emptied = ::ftruncate(STDOUT_FILENO, 0);
+    static_cast<void>(emptied);
+    ::lseek(STDOUT_FILENO, 0, SEEK_SET);
+    return bytes;
+}
+
+LibrarySession::LibrarySession() { captureStandardOutput(); }
+
+LibrarySession::~LibrarySession() { close(); }
 
 bool LibrarySession::open(int32_t timeOffsetMs) {
     std::string messages;
-    initialised_ = captured(&messages, true, [] { return SUB_Parse_Init(); }) == 0;
-    if (!initialised_) return false;
-    SubCreateAttr attr{};
-    attr.subType = 0;
-    attr.timeOffsetMs = timeOffsetMs;
-    created_ = captured(&messages, true, [&] { return SUB_Parse_Create(&attr, &handle_); }) == 0;
+    initialised_ = SUB_Parse_Init() == 0;
+    if (initialised_) {
+        SubCreateAttr attr{};
+        attr.subType = 0;
+        attr.timeOffsetMs = timeOffsetMs;
+        created_ = SUB_Parse_Create(&attr, &handle_) == 0;
+    }
+    drainInto(&messages, true);
     return created_;
 }
 
 void LibrarySession::close() {
     std::string ignored;
-    if (created_) captured(&ignored, true, [&] { return SUB_Parse_Destroy(handle_); });
-    if (initialised_) captured(&ignored, true, [] { return SUB_Parse_DeInit(); });
+    if (created_) SUB_Parse_Destroy(handle_);
+    if (initialised_) SUB_Parse_DeInit();
     created_ = false;
     initialised_ = false;
+    drainInto(&ignored, true);
 }
 
 ReadOutcome LibrarySession::runDocument(std::string &bytes, uint32_t chunkBytes, int64_t timeBaseMs,
                                         bool echoMessages) {
     ReadOutcome outcome;
-    // One piece at least, so an empty file reaches the library as a
-    // zero-length piece, as it would from a player.
+    // One piece at least: bytes the tool holds empty are the library's to
+    // refuse, as they would be from a player.
     uint64_t at = 0;
     do {
         const uint32_t piece = static_cast<uint32_t>(std::min<uint64_t>(chunkBytes, bytes.size() - at));
-        char *data = &bytes[0] + at;
-        if (captured(&outcome.messages, echoMessages, [&] { return SUB_Parse_SendData(handle_, data, piece); }) != 0) {
+        if (SUB_Parse_SendData(handle_, &bytes[0] + at, piece) != 0) {
             outcome.refusedAt = at;
-            captured(&outcome.messages, echoMessages, [&] { return SUB_Parse_Reset(handle_); });
+            SUB_Parse_Reset(handle_);
+            drainInto(&outcome.messages, echoMessages);
             return outcome;
         }
         at += piece;
@@ -134,10 +141,9 @@ ReadOutcome LibrarySession::runDocument(std::string &bytes, uint32_t chunkBytes,
     SubKeyValue *pairs = nullptr;
     uint32_t nodeCount = 0;
     uint32_t pairCount = 0;
-    outcome.read = captured(&outcome.messages, echoMessages, [&] {
-                       return SUB_Parse_ReadSubNodes(handle_, timeBaseMs, &nodes, &nodeCount, &pairs, &pairCount);
-                   }) == 0;
+    outcome.read = SUB_Parse_ReadSubNodes(handle_, timeBaseMs, &nodes, &nodeCount, &pairs, &pairCount) == 0;
     if (outcome.read) outcome.records = copied(nodes, nodeCount, pairs, pairCount);
+    drainInto(&outcome.messages, echoMessages);
     return outcome;
 }
 

@@ -1,7 +1,9 @@
 // One handle of the library driven as a player drives it, through the
 // public header only. The library prints its messages on standard output;
-// every call here captures them, so they never mix into the tool's output;
-// they go on to standard error unless the caller asks otherwise.
+// for the whole run descriptor 1 holds them in memory instead, drained once
+// per call sequence (a document's read cycle, opening, closing), so they
+// never mix into the tool's output and cost no system call per piece sent.
+// They go on to standard error unless the caller asks otherwise.
 #ifndef QEB_TOOLS_LIBRARY_SESSION_H
 #define QEB_TOOLS_LIBRARY_SESSION_H
 
@@ -23,8 +25,8 @@ struct ReadOutcome {
 
 class LibrarySession {
 public:
-    // Diverts standard output first: stray writes to it can never reach the
-    // tool's output.
+    // Captures standard output first (captureStandardOutput): stray writes
+    // to it can never reach the tool's output.
     LibrarySession();
     ~LibrarySession();
     LibrarySession(const LibrarySession &) = delete;
@@ -43,19 +45,20 @@ public:
     ReadOutcome runDocument(std::string &bytes, uint32_t chunkBytes, int64_t timeBaseMs, bool echoMessages = true);
 
 private:
-    template <typename Call>
-    auto captured(std::string *messages, bool echo, Call call) -> decltype(call());
-
-    int captureFd_ = -1;
     bool initialised_ = false;
     bool created_ = false;
     uint32_t handle_ = 0;
 };
 
-// Points descriptor 1 at standard error (once; later calls change nothing)
-// and returns a descriptor for what was standard output, where the tool's
-// own output goes.
-int divertStandardOutput();
+// Once per run (later calls change nothing), after the output is open, so
+// an output named /dev/stdout still reaches what standard output was:
+// points descriptor 1 at an in-memory file (standard error when none can be
+// made) and makes stdout fully buffered.
+void captureStandardOutput();
+
+// What the library printed since the last drain; the capture starts empty
+// again.
+std::string drainCapturedOutput();
 
 }  // namespace subparse
 

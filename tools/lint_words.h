@@ -11,12 +11,8 @@ namespace subparse {
 // Texts quoted in a message are cut after this many bytes.
 constexpr std::size_t kShownTextBytes = 40;
 
-// The first bytes of text, at most maxBytes, never ending inside a UTF-8
-// character (a byte that is not part of valid UTF-8 counts as one).
-std::string cutAtCharacter(const std::string &text, std::size_t maxBytes);
-
-// "text" on one line with escapes (displayText), cut at maxBytes with "..."
-// added when it was longer.
+// "text" on one line with escapes (displayText), cut at maxBytes (never
+// inside a UTF-8 character, utf8Prefix) with "..." added when it was longer.
 std::string quotedText(const std::string &text, std::size_t maxBytes = std::string::npos);
 
 // The byte offset where a and b first differ (the shorter's size if one

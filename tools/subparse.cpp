@@ -1,8 +1,10 @@
 // subparse: runs TTML documents through the library the way a player does
 // (init, create, send in pieces, read, destroy, deinit) and shows what the
 // player gets, or with --lint what it will not get and why. Uses only the
-// public header; the library's own messages go to standard error.
+// public header; the library's own messages go to standard error, and a
+// refused document is explained from the tool's own read of its bytes.
 #include <fcntl.h>
+#include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include "cue_formats.h"
 #include "library_session.h"
 #include "lint_run.h"
+#include "refusal_reason.h"
 
 namespace {
 
@@ -35,8 +38,11 @@ const char kUsage[] =
     "Options:\n"
     "  --format FORMAT  table (default): one row per cue with start, end, duration,\n"
     "                   element number and text, then its element's pairs;\n"
-    "                   json: per document, every field of every cue and pair;\n"
-    "                   srt or vtt: a subtitle file (negative starts become 0)\n"
+    "                   json: per document, every field of every cue and pair, or\n"
+    "                   for a file that failed its name and the error;\n"
+    "                   srt or vtt: one subtitle file of all documents, cues in\n"
+    "                   order of start time (negative starts become 0, cues that\n"
+    "                   end at or before 0 are left out)\n"
     "  --offset MS      timeOffsetMs of the handle, added to every cue start\n"
     "                   (-2147483648 to 2147483647; default 0)\n"
     "  --time-base MS   time base of each read cycle, added to every cue start\n"
@@ -52,14 +58,21 @@ const char kUsage[] =
     "  --summary        with --lint: counts of findings per kind and of the files\n"
     "                   that show everything, part or nothing\n"
     "  -h, --help       show this help and exit\n"
+    "  --version        show the version and exit\n"
     "\n"
-    "Options also take the form --option=VALUE; -- ends the options.\n"
+    "Options also take the form --option=VALUE, long ones may be shortened to any\n"
+    "unambiguous beginning, short ones bundled (-hoFILE); -- ends the options.\n"
     "The library's own messages go to standard error.\n"
     "\n"
+    "In SRT, where a blank line ends a cue and \"-->\" marks a timing line, text\n"
+    "lines that are blank are dropped, \"-->\" in a text is written as \"-- >\", and\n"
+    "a cue whose text is only white space is left out (with a warning).\n"
+    "\n"
     "Exit status: 0 when every file was converted (with --lint: and nothing was\n"
-    "found), 1 when a file could not be read or was refused by the library, or\n"
-    "the output could not be written (with --lint: or a finding was made), 2 for\n"
-    "a bad command line or an output file that cannot be opened or is an input.\n";
+    "found), 1 when a file could not be read, was empty or was refused by the\n"
+    "library, or the output could not be written (with --lint: or a finding was\n"
+    "made), 2 for a bad command line or an output file that cannot be opened or\n"
+    "is an input.\n";
 
 struct Options {
     Format format = Format::Table;
@@ -70,6 +83,7 @@ struct Options {
     bool lint = false;
     bool summary = false;
     bool help = false;
+    bool version = false;
     std::vector<std::string> files;
 };
 
@@ -86,90 +100,132 @@ bool integerIn(const std::string &text, long long lowest, long long highest, lon
     return true;
 }
 
+// Each option's reading of its value into Options; false with *problem set.
+using ApplyOption = bool (*)(const std::string &value, Options *options, std::string *problem);
+
+struct OptionRow {
+    const char *longName;  // null for a short option only
+    char shortName;        // 0 for a long option only
+    bool takesValue;
+    ApplyOption apply;
+};
+
+// One row per option; getopt_long's tables are built from it.
+const OptionRow kOptionRows[] = {
+    {"format", 0, true,
+     [](const std::string &value, Options *options, std::string *problem) {
+         if (subparse::formatNamed(value, &options->format)) return true;
+         *problem = "--format: '" + value + "' is not one of table, json, srt, vtt";
+         return false;
+     }},
+    {"offset", 0, true,
+     [](const std::string &value, Options *options, std::string *problem) {
+         long long number = 0;
+         if (integerIn(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), &number)) {
+             options->offsetMs = static_cast<int32_t>(number);
+             return true;
+         }
+         *problem = "--offset: '" + value + "' is not a whole number of milliseconds in 32 bits";
+         return false;
+     }},
+    {"time-base", 0, true,
+     [](const std::string &value, Options *options, std::string *problem) {
+         long long number = 0;
+         if (integerIn(value, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max(), &number)) {
+             options->timeBaseMs = number;
+             return true;
+         }
+         *problem = "--time-base: '" + value + "' is not a whole number of milliseconds in 64 bits";
+         return false;
+     }},
+    {"chunk", 0, true,
+     [](const std::string &value, Options *options, std::string *problem) {
+         long long number = 0;
+         if (integerIn(value, 1, std::numeric_limits<uint32_t>::max(), &number)) {
+             options->chunkBytes = static_cast<uint32_t>(number);
+             return true;
+         }
+         *problem = "--chunk: '" + value + "' is not a number of bytes from 1 to 4294967295";
+         return false;
+     }},
+    {nullptr, 'o', true,
+     [](const std::string &value, Options *options, std::string *problem) {
+         options->outputPath = value;
+         if (!value.empty()) return true;
+         *problem = "-o needs a file name";
+         return false;
+     }},
+    {"lint", 0, false,
+     [](const std::string &, Options *options, std::string *) { return options->lint = true; }},
+    {"summary", 0, false,
+     [](const std::string &, Options *options, std::string *) { return options->summary = true; }},
+    {"help", 'h', false,
+     [](const std::string &, Options *options, std::string *) { return options->help = true; }},
+    {"version", 0, false,
+     [](const std::string &, Options *options, std::string *) { return options->version = true; }},
+};
+
+// Codes of long-only options start here, clear of every letter.
+constexpr int kLongOptionBase = 256;
+
+std::string shownName(const OptionRow &row) {
+    return row.longName != nullptr ? std::string("--") + row.longName : std::string("-") + row.shortName;
+}
+
+// The code getopt_long hands back for an option: its letter, else past
+// kLongOptionBase by its row.
+int codeOf(const OptionRow &row) {
+    return row.shortName != 0 ? row.shortName : kLongOptionBase + static_cast<int>(&row - kOptionRows);
+}
+
+const OptionRow *rowOf(int code) {
+    for (const OptionRow &row : kOptionRows) {
+        if (code != 0 && codeOf(row) == code) return &row;
+    }
+    return nullptr;
+}
+
+// What getopt_long turned down, in the tool's own words: argument is the
+// word it stopped at, code its optopt.
+std::string rejection(const std::string &argument, int code, bool missingValue) {
+    if (const OptionRow *row = rowOf(code)) {
+        return shownName(*row) + (missingValue ? " needs a value" : " takes no value");
+    }
+    if (code != 0) return std::string("unknown option '-") + static_cast<char>(code) + "'";
+    const std::string typed = argument.substr(0, argument.find('='));
+    return "unknown option '" + typed + "'";
+}
+
 // Reads the command line into *options; false with *problem set otherwise.
 bool parseOptions(int argc, char **argv, Options *options, std::string *problem) {
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string argument = argv[i];
-        if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
-            options->files.push_back(argument);
-            continue;
+    std::vector<option> longOptions;
+    // '-': files come back in order as code 1, so options may follow them
+    // even with POSIXLY_CORRECT set; ':': a missing value is reported here.
+    std::string shortOptions = "-:";
+    for (const OptionRow &row : kOptionRows) {
+        if (row.longName != nullptr) {
+            longOptions.push_back(
+                {row.longName, row.takesValue ? required_argument : no_argument, nullptr, codeOf(row)});
         }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        std::string value;
-        bool hasValue = false;
-        const std::size_t equals = argument.find('=');
-        if (argument.compare(0, 2, "--") == 0 && equals != std::string::npos) {
-            value = argument.substr(equals + 1);
-            argument.erase(equals);
-            hasValue = true;
-        }
-        const bool flag = argument == "-h" || argument == "--help" || argument == "--lint" || argument == "--summary";
-        if (flag && hasValue) {
-            *problem = argument + " takes no value";
-            return false;
-        }
-        if (argument == "-h" || argument == "--help") {
-            options->help = true;
-            continue;
-        }
-        if (argument == "--lint") {
-            options->lint = true;
-            continue;
-        }
-        if (argument == "--summary") {
-            options->summary = true;
-            continue;
-        }
-        const bool known = argument == "--format" || argument == "--offset" || argument == "--time-base" ||
-                           argument == "--chunk" || argument == "-o";
-        if (!known) {
-            *problem = "unknown option '" + argument + "'";
-            return false;
-        }
-        if (!hasValue) {
-            if (i + 1 >= argc) {
-                *problem = argument + " needs a value";
-                return false;
-            }
-            value = argv[++i];
-        }
-        long long number = 0;
-        if (argument == "--format") {
-            if (!subparse::formatNamed(value, &options->format)) {
-                *problem = "--format: '" + value + "' is not one of table, json, srt, vtt";
-                return false;
-            }
-        } else if (argument == "--offset") {
-            if (!integerIn(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), &number)) {
-                *problem = "--offset: '" + value + "' is not a whole number of milliseconds in 32 bits";
-                return false;
-            }
-            options->offsetMs = static_cast<int32_t>(number);
-        } else if (argument == "--time-base") {
-            if (!integerIn(value, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max(),
-                           &number)) {
-                *problem = "--time-base: '" + value + "' is not a whole number of milliseconds in 64 bits";
-                return false;
-            }
-            options->timeBaseMs = number;
-        } else if (argument == "--chunk") {
-            if (!integerIn(value, 1, std::numeric_limits<uint32_t>::max(), &number)) {
-                *problem = "--chunk: '" + value + "' is not a number of bytes from 1 to 4294967295";
-                return false;
-            }
-            options->chunkBytes = static_cast<uint32_t>(number);
-        } else {
-            if (value.empty()) {
-                *problem = "-o needs a file name";
-                return false;
-            }
-            options->outputPath = value;
-        }
+        if (row.shortName != 0) shortOptions += std::string(1, row.shortName) + (row.takesValue ? ":" : "");
     }
+    longOptions.push_back({nullptr, 0, nullptr, 0});
+    opterr = 0;
+    optind = 1;
+    int code = 0;
+    while ((code = getopt_long(argc, argv, shortOptions.c_str(), longOptions.data(), nullptr)) != -1) {
+        if (code == 1) {
+            options->files.push_back(optarg);
+            continue;
+        }
+        if (code == '?' || code == ':') {
+            *problem = rejection(argv[optind - 1], optopt, code == ':');
+            return false;
+        }
+        const OptionRow *row = rowOf(code);
+        if (!row->apply(row->takesValue ? optarg : "", options, problem)) return false;
+    }
+    for (int i = optind; i < argc; ++i) options->files.push_back(argv[i]);
     if (options->summary && !options->lint) {
         *problem = "--summary needs --lint";
         return false;
@@ -178,7 +234,7 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *problem)
         *problem = "--lint writes text or --format json";
         return false;
     }
-    if (!options->help && options->files.empty()) {
+    if (!options->help && !options->version && options->files.empty()) {
         *problem = "no input files";
         return false;
     }
@@ -233,30 +289,41 @@ private:
     // A failed write shows in ferror(out_), checked once at the end.
     void write(const std::string &text) { std::fwrite(text.data(), 1, text.size(), out_); }
 
-    bool file(const std::string &name) {
+    // A file that gave no document: said on standard error, and in the
+    // output where the format has a place for it (--lint, JSON).
+    bool failed(const std::string &name, const std::string &problem, const std::string &libraryMessages) {
         const std::string shownName = subparse::displayText(name, false);
+        error(shownName + ": " + problem);
+        write(options_.lint ? lint_.notConverted(name, problem, libraryMessages)
+                            : writer_.failedDocument(name, problem));
+        return false;
+    }
+
+    bool file(const std::string &name) {
         std::string bytes;
         std::string problem;
-        if (!readInput(name, &bytes, &problem)) {
-            error(shownName + ": cannot read: " + problem);
-            if (options_.lint) write(lint_.notConverted(name, "cannot read: " + problem, ""));
-            return false;
-        }
-        const std::string original = options_.lint ? bytes : std::string();
+        if (!readInput(name, &bytes, &problem)) return failed(name, "cannot read: " + problem, "");
+        if (bytes.empty()) return failed(name, "empty", "");
+        // The library rewrites its copy's line-break tags; a refusal is
+        // explained from the file's own bytes and lines.
+        const std::string asRead = bytes;
         subparse::ReadOutcome outcome =
             session_.runDocument(bytes, options_.chunkBytes, options_.lint ? 0 : options_.timeBaseMs);
         if (!outcome.sent) {
-            error(shownName + ": the library refused the piece at byte " + std::to_string(outcome.refusedAt));
-        } else if (!outcome.read) {
-            error(shownName + ": the library refused the document");
+            return failed(name, "the library refused the piece at byte " + std::to_string(outcome.refusedAt),
+                          outcome.messages);
         }
+        if (!outcome.read) {
+            const std::string reason = subparse::refusalReason(asRead, name);
+            return failed(name, "the library refused the document" + (reason.empty() ? "" : ": " + reason),
+                          outcome.messages);
+        }
+        outcome.records.name = name;
         if (options_.lint) {
             bool agree = false;
-            write(lint_.document(name, original, bytes, outcome, &agree));
+            write(lint_.document(name, asRead, bytes, outcome, &agree));
             return agree;
         }
-        if (!outcome.sent || !outcome.read) return false;
-        outcome.records.name = name;
         write(writer_.document(outcome.records));
         return true;
     }
@@ -280,16 +347,18 @@ void occupyClosedStandardDescriptors() {
     }
 }
 
-// The output file must not be one of the inputs: opening it for writing
-// would empty that input before it is read.
+// The output must not be one of the inputs (standard input included):
+// opening it for writing would empty that input before it is read. A
+// character device such as /dev/null may be both; writing one empties
+// nothing.
 const std::string *inputThatIsTheOutput(const Options &options) {
     struct stat output;
-    if (options.outputPath.empty() || stat(options.outputPath.c_str(), &output) != 0) return nullptr;
+    if (options.outputPath.empty() || stat(options.outputPath.c_str(), &output) != 0 || S_ISCHR(output.st_mode))
+        return nullptr;
     for (const std::string &name : options.files) {
         struct stat input;
-        if (name != "-" && stat(name.c_str(), &input) == 0 && input.st_dev == output.st_dev &&
-            input.st_ino == output.st_ino)
-            return &name;
+        const int found = name == "-" ? fstat(STDIN_FILENO, &input) : stat(name.c_str(), &input);
+        if (found == 0 && input.st_dev == output.st_dev && input.st_ino == output.st_ino) return &name;
     }
     return nullptr;
 }
@@ -313,9 +382,9 @@ int main(int argc, char **argv) {
         error(problem + " (see subparse --help)");
         return kExitUsage;
     }
-    if (options.help) {
-        std::fputs(kUsage, stdout);
-        std::fputs(subparse::kLintHelp, stdout);
+    if (options.help || options.version) {
+        std::fputs(options.help ? kUsage : "subparse " QEB_SUBPARSE_VERSION "\n", stdout);
+        if (options.help) std::fputs(subparse::kLintHelp, stdout);
         return closeOutput(stdout, "standard output") ? 0 : kExitFindings;
     }
     if (const std::string *input = inputThatIsTheOutput(options)) {
@@ -324,8 +393,11 @@ int main(int argc, char **argv) {
     }
     const std::string shownOutput =
         options.outputPath.empty() ? std::string("standard output") : subparse::displayText(options.outputPath, false);
-    const int outputFd = subparse::divertStandardOutput();
-    std::FILE *out = options.outputPath.empty() ? fdopen(outputFd, "wb") : std::fopen(options.outputPath.c_str(), "wb");
+    // Opened while descriptor 1 is still standard output, so that -o
+    // /dev/stdout (or /proc/self/fd/1) names it; the library's messages are
+    // captured only afterwards.
+    std::FILE *out = options.outputPath.empty() ? fdopen(dup(STDOUT_FILENO), "wb")
+                                                : std::fopen(options.outputPath.c_str(), "wb");
     if (out == nullptr) {
         error(shownOutput + ": cannot write: " + std::strerror(errno));
         return kExitUsage;

@@ -2,7 +2,12 @@
 # against the installed copy, once through the CMake package and once
 # through pkg-config, then runs both (under EMULATOR when cross-built).
 #
-# Inputs: BUILD_DIR PREFIX WORK_DIR LIBDIR INCLUDEDIR VERSION VERSION_MAJOR SOURCE_HEADER
+# With the tool built (TOOL_BUILT), also that bin/subparse and its man page
+# are installed and that the installed tool runs from the prefix, finding the
+# installed library through its own run path.
+#
+# Inputs: BUILD_DIR PREFIX WORK_DIR LIBDIR INCLUDEDIR BINDIR MANDIR TOOL_BUILT
+#   VERSION VERSION_MAJOR SOURCE_HEADER
 #   CONSUMER_SOURCE CONSUMER_PROJECT C_COMPILER PKG_CONFIG READELF
 #   TOOLCHAIN_FILE (empty natively) EMULATOR (empty natively)
 #   CONSUMER_FLAGS (the sanitizer options of a sanitizer build, else empty)
@@ -70,6 +75,23 @@ foreach(package_file qeb_subparseConfig.cmake qeb_subparseConfigVersion.cmake qe
   expect_file("${lib}/cmake/qeb_subparse/${package_file}")
 endforeach()
 expect_file("${lib}/pkgconfig/qeb_subparse.pc")
+
+if(TOOL_BUILT)
+  set(installed_tool "${PREFIX}/${BINDIR}/subparse")
+  expect_file("${installed_tool}")
+  expect_file("${PREFIX}/${MANDIR}/man1/subparse.1")
+  expect_needs_soname("${installed_tool}")
+  run(${READELF} -d "${installed_tool}")
+  if(NOT run_output MATCHES "\\((RUNPATH|RPATH)\\)[^\n]*\\[\\$ORIGIN/")
+    message(FATAL_ERROR "${installed_tool} has no run path relative to its folder:\n${run_output}")
+  endif()
+  # Without LD_LIBRARY_PATH, so only the run path can find the library.
+  unset(ENV{LD_LIBRARY_PATH})
+  run(${EMULATOR} "${installed_tool}" --version)
+  if(NOT run_output STREQUAL "subparse ${VERSION}\n")
+    message(FATAL_ERROR "${installed_tool} --version printed:\n${run_output}")
+  endif()
+endif()
 
 # The CMake package.
 math(EXPR previous_major "${VERSION_MAJOR} - 1")

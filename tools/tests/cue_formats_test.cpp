@@ -89,7 +89,7 @@ TEST(DisplayText, ShowsControlBytesAsEscapes) {
     }
 }
 
-TEST(CueText, DropsBlankLinesAndEscapesMarkupForWebVtt) {
+TEST(CueText, DropsBlankLinesAndWritesNoTimingArrowOrMarkup) {
     const struct {
         std::string input;
         std::string srt;
@@ -103,7 +103,10 @@ TEST(CueText, DropsBlankLinesAndEscapesMarkupForWebVtt) {
         {"one\n\t\f\v\ntwo", "one\ntwo\n", "one\ntwo\n"},
         {"\n\n", "", ""},
         {"<i>a</i> & b", "<i>a</i> & b\n", "&lt;i&gt;a&lt;/i&gt; &amp; b\n"},
-        {"a --> b", "a --> b\n", "a --&gt; b\n"},
+        {"a --> b", "a -- > b\n", "a --&gt; b\n"},
+        {"--->", "--- >\n", "---&gt;\n"},
+        {"-->-->", "-- >-- >\n", "--&gt;--&gt;\n"},
+        {"- ->", "- ->\n", "- -&gt;\n"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(srtCueText(c.input), c.srt) << c.input;
@@ -145,13 +148,18 @@ std::string written(Format format, const std::vector<Document> &documents, std::
     return out + writer.footer();
 }
 
-TEST(OutputWriter, NumbersCuesAcrossDocuments) {
+TEST(OutputWriter, NumbersCuesAcrossDocumentsInOrderOfStart) {
     std::vector<std::string> warnings;
-    EXPECT_EQ(written(Format::Srt, {twoCues("a", 1000), twoCues("b", 1000)}, &warnings),
+    Document b = twoCues("b", 1000);
+    b.cues[0].text = "Hi from b";
+    EXPECT_EQ(written(Format::Srt, {twoCues("a", 1000), b}, &warnings),
               "1\n00:00:01,000 --> 00:00:02,500\nHi\n\n"
-              "2\n00:00:03,000 --> 00:00:03,500\na & b\n\n"
-              "3\n00:00:01,000 --> 00:00:02,500\nHi\n\n"
+              "2\n00:00:01,000 --> 00:00:02,500\nHi from b\n\n"
+              "3\n00:00:03,000 --> 00:00:03,500\na & b\n\n"
               "4\n00:00:03,000 --> 00:00:03,500\na & b\n\n");
+    EXPECT_EQ(written(Format::Srt, {twoCues("a", 4000)}, &warnings),
+              "1\n00:00:03,000 --> 00:00:03,500\na & b\n\n"
+              "2\n00:00:04,000 --> 00:00:05,500\nHi\n\n");
     EXPECT_EQ(written(Format::Vtt, {twoCues("a", 1000)}, &warnings),
               "WEBVTT\n\n"
               "1\n00:00:01.000 --> 00:00:02.500\nHi\n\n"
@@ -159,26 +167,76 @@ TEST(OutputWriter, NumbersCuesAcrossDocuments) {
     EXPECT_TRUE(warnings.empty());
 }
 
-TEST(OutputWriter, ClampsNegativeStartsWithAWarning) {
+// The first cue lasts 1500 ms from its start.
+TEST(OutputWriter, ClampsNegativeStartsAndLeavesOutCuesEndingByZero) {
     const struct {
         Format format;
         int64_t start;
         std::string firstCue;
         std::string warning;
     } cases[] = {
-        {Format::Srt, -500, "1\n00:00:00,000 --> 00:00:01,000\n",
+        {Format::Srt, -500, "1\n00:00:00,000 --> 00:00:01,000\nHi\n",
          "a: cue 1 (element 4) starts at -500 ms: written as starting at 0"},
-        {Format::Vtt, -1500, "1\n00:00:00.000 --> 00:00:00.000\n",
-         "a: cue 1 (element 4) starts at -1500 ms: written as starting at 0"},
-        {Format::Srt, -2000, "1\n00:00:00,000 --> 00:00:00,000\n",
-         "a: cue 1 (element 4) starts at -2000 ms: written as starting at 0"},
-        {Format::Srt, 0, "1\n00:00:00,000 --> 00:00:01,500\n", ""},
+        {Format::Vtt, -1499, "1\n00:00:00.000 --> 00:00:00.001\nHi\n",
+         "a: cue 1 (element 4) starts at -1499 ms: written as starting at 0"},
+        {Format::Srt, -1500, "1\n00:00:03,000 --> 00:00:03,500\na & b\n",
+         "a: element 4 ends at 0 ms, not after 0: left out of the subtitles"},
+        {Format::Vtt, -2000, "1\n00:00:03.000 --> 00:00:03.500\na &amp; b\n",
+         "a: element 4 ends at -500 ms, not after 0: left out of the subtitles"},
+        {Format::Srt, 0, "1\n00:00:00,000 --> 00:00:01,500\nHi\n", ""},
     };
     for (const auto &c : cases) {
         std::vector<std::string> warnings;
         const std::string out = written(c.format, {twoCues("a", c.start)}, &warnings);
         EXPECT_NE(out.find(c.firstCue), std::string::npos) << out;
         EXPECT_EQ(warnings, c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning});
+    }
+}
+
+// White space alone would write an SRT cue without a text line; WebVTT
+// allows an empty cue.
+TEST(OutputWriter, LeavesCuesOfWhiteSpaceOutOfSrtOnly) {
+    Document blank = twoCues("a", 1000);
+    blank.cues[0].text = " \n\t\r\n";
+    std::vector<std::string> warnings;
+    EXPECT_EQ(written(Format::Srt, {blank}, &warnings), "1\n00:00:03,000 --> 00:00:03,500\na & b\n\n");
+    EXPECT_EQ(warnings, std::vector<std::string>{"a: element 4 has only white space for text: left out of the SRT file"});
+    warnings.clear();
+    EXPECT_EQ(written(Format::Vtt, {blank}, &warnings),
+              "WEBVTT\n\n1\n00:00:01.000 --> 00:00:02.500\n\n2\n00:00:03.000 --> 00:00:03.500\na &amp; b\n\n");
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST(OutputWriter, JsonKeepsThePlaceOfAFailedFile) {
+    OutputWriter writer(Format::Json, [](const std::string &) {});
+    std::string out = writer.header() + writer.failedDocument("bad\"name", "empty");
+    out += writer.document(Document{}) + writer.footer();
+    EXPECT_EQ(out, "[\n  {\"file\": \"bad\\\"name\", \"error\": \"empty\"},\n  {\n    \"file\": \"\",\n"
+                   "    \"cues\": [],\n    \"pairs\": []\n  }\n]\n");
+    for (Format other : {Format::Table, Format::Srt, Format::Vtt}) {
+        EXPECT_EQ(OutputWriter(other, [](const std::string &) {}).failedDocument("x", "empty"), "");
+    }
+}
+
+struct PrefixCase {
+    std::string text;
+    std::size_t maxBytes;
+    std::string expected;
+};
+
+TEST(Utf8Prefix, CutsOnlyBetweenCharacters) {
+    const PrefixCase cases[] = {
+        {"abc", 2, "ab"},
+        {"abc", 5, "abc"},
+        {"a\xc3\xa9", 2, "a"},                  // into a two-byte character
+        {"a\xc3\xa9", 3, "a\xc3\xa9"},
+        {"\xe2\x82\xac\xe2\x82\xac", 5, "\xe2\x82\xac"},  // into a three-byte one
+        {"\xf0\x9f\x8e\xac", 3, ""},            // into a four-byte one
+        {"\xe9\xe9\xe9", 2, "\xe9\xe9"},          // not UTF-8: byte by byte
+        {"ab\xc3", 3, "ab\xc3"},                 // a broken sequence stays as given
+    };
+    for (const PrefixCase &c : cases) {
+        EXPECT_EQ(utf8Prefix(c.text, c.maxBytes), c.expected) << c.text << " within " << c.maxBytes;
     }
 }
 
@@ -252,10 +310,9 @@ TEST(OutputWriter, CueEndsStopAtTheLimitsOf64Bits) {
               "-2562047788015:12:55.708 -2562047788015:12:55.808   -1.000        2  b\n"
               "\n");
     EXPECT_EQ(written(Format::Srt, {extremes}, &warnings),
-              "1\n2562047788015:12:55,707 --> 2562047788015:12:55,807\na\n\n"
-              "2\n00:00:00,000 --> 00:00:00,000\nb\n\n");
-    EXPECT_EQ(warnings, std::vector<std::string>{"x: cue 2 (element 2) starts at -9223372036854775708 ms: written as "
-                                                 "starting at 0"});
+              "1\n2562047788015:12:55,707 --> 2562047788015:12:55,807\na\n\n");
+    EXPECT_EQ(warnings, std::vector<std::string>{"x: element 2 ends at -9223372036854775808 ms, not after 0: left out "
+                                                 "of the subtitles"});
 }
 
 }  // namespace

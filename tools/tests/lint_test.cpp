@@ -192,22 +192,9 @@ TEST(PlayerClock, TheNearestFrameAsTheLibraryReadsItBack) {
     EXPECT_FALSE(playerClock(360000000));
 }
 
-TEST(CutAtCharacter, NeverEndsInsideAUtf8Character) {
-    const struct {
-        std::string text;
-        std::size_t maxBytes;
-        std::string cut;
-    } cases[] = {
-        {"abc", 2, "ab"},
-        {"a\xC3\xA9", 2, "a"},               // é would need bytes 2 and 3
-        {"a\xC3\xA9", 3, "a\xC3\xA9"},
-        {"\xE2\x80\x99x", 2, ""},            // a three-byte quote mark
-        {"\xF0\x9F\x98\x80", 3, ""},
-        {"a\xE9z", 2, "a\xE9"},              // a Latin-1 byte counts as one
-        {"\xC3", 1, "\xC3"},                 // a lone lead byte too
-    };
-    for (const auto &c : cases) EXPECT_EQ(cutAtCharacter(c.text, c.maxBytes), c.cut) << c.text;
+TEST(QuotedText, CutsLongTextsBetweenCharacters) {
     EXPECT_EQ(quotedText("\xC3\xA9\xC3\xA9", 3), "\"\xC3\xA9...\"");
+    EXPECT_EQ(quotedText("a\"b", 3), "\"a\\\"b\"");
 }
 
 TEST(ReadingsAgree, SameElementSameTextTimesWithinTolerance) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <qeb_subparse.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -101,9 +102,17 @@ TEST(ExpectedSrt, HoldsTheLibrarysCuesTimesAndTexts) {
         {"clock-times.srt", {"examples/clock-times.ttml"}, 0},
         {"examples.srt", {"examples/clock-times.ttml", "examples/styles-and-attributes.ttml"}, 0},
         {"negative-start.srt", {"examples/clock-times.ttml"}, -1500},
+        {"ends-at-zero.srt", {"examples/clock-times.ttml"}, -2500},
+        {"out-of-order.srt", {"tools/tests/documents/out-of-order.ttml"}, 0},
     };
     for (const MatchCase &c : cases) {
-        const std::vector<Record> records = libraryRecords(c.documents, c.offsetMs);
+        // SRT holds the cues in order of start time, without those that end
+        // at or before zero.
+        std::vector<Record> records = libraryRecords(c.documents, c.offsetMs);
+        std::stable_sort(records.begin(), records.end(),
+                         [](const Record &a, const Record &b) { return a.startMs < b.startMs; });
+        records.erase(std::remove_if(records.begin(), records.end(), [](const Record &r) { return r.endMs <= 0; }),
+                      records.end());
         const std::vector<SrtCue> cues =
             srtCues(fileBytes(std::string(SUBPARSE_SOURCE_DIR) + "/tools/tests/expected/" + c.expectedSrt));
         ASSERT_FALSE(records.empty()) << c.expectedSrt;
@@ -111,7 +120,7 @@ TEST(ExpectedSrt, HoldsTheLibrarysCuesTimesAndTexts) {
         for (std::size_t i = 0; i < cues.size(); ++i) {
             // SRT cannot start before zero: the tool clamps such a start.
             const int64_t start = records[i].startMs < 0 ? 0 : records[i].startMs;
-            const int64_t end = records[i].startMs < 0 && records[i].endMs < 0 ? 0 : records[i].endMs;
+            const int64_t end = records[i].endMs;
             EXPECT_EQ(cues[i].number, i + 1) << c.expectedSrt;
             EXPECT_EQ(cues[i].startMs, start) << c.expectedSrt << " cue " << i + 1;
             EXPECT_EQ(cues[i].endMs, end) << c.expectedSrt << " cue " << i + 1;

@@ -5,7 +5,10 @@
 #   STDIN (a file, optional), EXIT (the expected status),
 #   STDOUT_FILE / STDERR_FILE (expected bytes; unset means none at all),
 #   OUTPUT / OUTPUT_FILE (a file the tool writes with -o, and its bytes),
-#   JSON_RECORDS (ON: standard output is JSON with every record field).
+#   KEPT / KEPT_FILE (a file copied from KEPT_FILE before the run, which the
+#   run must leave holding the same bytes),
+#   JSON_RECORDS (ON: standard output is JSON with every record field; a
+#   file that failed holds its name and error instead).
 string(REPLACE "|" ";" arguments "${ARGS}")
 string(REPLACE "|" ";" emulator "${EMULATOR}")
 set(input_option "")
@@ -14,6 +17,9 @@ if(DEFINED STDIN)
 endif()
 if(DEFINED OUTPUT)
   file(REMOVE "${OUTPUT}")
+endif()
+if(DEFINED KEPT)
+  configure_file("${KEPT_FILE}" "${KEPT}" COPYONLY)
 endif()
 execute_process(COMMAND ${emulator} "${TOOL}" ${arguments}
   WORKING_DIRECTORY "${WORKDIR}" ${input_option}
@@ -38,6 +44,10 @@ if(NOT "${actual_exit}" STREQUAL "${EXIT}")
 endif()
 expect_bytes("standard output" actual_stdout "${STDOUT_FILE}")
 expect_bytes("standard error" actual_stderr "${STDERR_FILE}")
+if(DEFINED KEPT)
+  file(READ "${KEPT}" kept)
+  expect_bytes("file ${KEPT}" kept "${KEPT_FILE}")
+endif()
 if(DEFINED OUTPUT)
   if(EXISTS "${OUTPUT}")
     file(READ "${OUTPUT}" written)
@@ -87,6 +97,11 @@ if(JSON_RECORDS)
     math(EXPR last_document "${documents} - 1")
     foreach(d RANGE ${last_document})
       string(JSON document GET "${actual_stdout}" ${d})
+      string(JSON error ERROR_VARIABLE no_error GET "${document}" error)
+      if(NOT no_error)
+        expect_members("${document}" "file;error" "document ${d}")
+        continue()
+      endif()
       expect_members("${document}" "file;cues;pairs" "document ${d}")
       foreach(array cues pairs)
         string(JSON entries LENGTH "${document}" ${array})

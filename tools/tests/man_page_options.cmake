@@ -1,0 +1,28 @@
+# The hand-written man page must name every option that --help lists, so
+# the two cannot drift apart unnoticed. TOOL, EMULATOR ('|' between its
+# words), MAN_PAGE.
+string(REPLACE "|" ";" emulator "${EMULATOR}")
+execute_process(COMMAND ${emulator} "${TOOL}" --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "subparse --help failed (${status})")
+endif()
+file(READ "${MAN_PAGE}" page)
+# troff writes each '-' of an option as "\-".
+string(REPLACE "\\-" "-" page "${page}")
+string(REGEX MATCHALL "(^|[ ,])(--[a-z][a-z-]*|-[a-z])" options "${help}")
+list(TRANSFORM options REPLACE "^[ ,]" "")
+list(REMOVE_DUPLICATES options)
+set(missing "")
+foreach(option IN LISTS options)
+  string(REGEX MATCH "(^|[^a-z-])${option}([^a-z-]|$)" found "${page}")
+  if(found STREQUAL "")
+    list(APPEND missing ${option})
+  endif()
+endforeach()
+list(LENGTH options count)
+if(count LESS 8)
+  message(FATAL_ERROR "found only '${options}' in --help")
+endif()
+if(missing)
+  message(FATAL_ERROR "${MAN_PAGE} does not name: ${missing}")
+endif()
