@@ -5,7 +5,6 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <set>
 
 #include "model_content.h"
 #include "model_document.h"
