@@ -14,30 +14,29 @@
 namespace subparse {
 namespace {
 
-// A document without line-break tags the library rewrites: its held form
-// is its own bytes.
-AuthorReading readingOf(const std::string &text) { return readAsAuthorMeant(text, text); }
+// The edits on a document without line-break tags the library rewrites
+// (its held form is its own bytes).
+EditedDocument edited(const std::string &text, const std::vector<Edit> &edits) {
+    const AuthorReading reading = readAsAuthorMeant(text, text);
+    EXPECT_TRUE(reading.parsed) << text;
+    return reading.parsed ? applyEdits(reading, text, edits) : EditedDocument();
+}
 
 TEST(ApplyEdits, SetsAndRemovesAttributesOfTheNumberedElement) {
-    const std::string text = "<tt><body><p end=\"2.0s\" xml:endTag=\"x\" begin=\"1.0s\">A</p></body></tt>";
-    const AuthorReading reading = readingOf(text);
-    ASSERT_TRUE(reading.parsed);
-    const EditedDocument edited =
-        applyEdits(reading, text,
-                   {{Edit::Action::SetAttribute, 3, "begin", "00:00:01:00"},
-                    {Edit::Action::SetAttributeLast, 3, "end", "00:00:02:00"},
-                    {Edit::Action::RemoveAttribute, 2, "nothing", ""}});
-    EXPECT_EQ(edited.bytes, "<tt><body><p xml:endTag=\"x\" begin=\"00:00:01:00\" end=\"00:00:02:00\">A</p></body></tt>");
-    EXPECT_EQ(edited.numberAfter, (std::vector<int32_t>{0, 1, 2, 3}));
+    const EditedDocument fixed =
+        edited("<tt><body><p end=\"2.0s\" xml:endTag=\"x\" begin=\"1.0s\">A</p></body></tt>",
+               {{Edit::Action::SetAttribute, 3, "begin", "00:00:01:00"},
+                {Edit::Action::SetAttributeLast, 3, "end", "00:00:02:00"},
+                {Edit::Action::RemoveAttribute, 2, "nothing", ""}});
+    EXPECT_EQ(fixed.bytes, "<tt><body><p xml:endTag=\"x\" begin=\"00:00:01:00\" end=\"00:00:02:00\">A</p></body></tt>");
+    EXPECT_EQ(fixed.numberAfter, (std::vector<int32_t>{0, 1, 2, 3}));
 }
 
 TEST(ApplyEdits, ALineBreakWrittenAsTheLibraryRewritesItLosesItsNumber) {
-    const std::string text = "<tt><body><p>a<br />b</p><p>c</p></body></tt>";
-    const AuthorReading reading = readingOf(text);
-    ASSERT_TRUE(reading.parsed);
-    const EditedDocument edited = applyEdits(reading, text, {{Edit::Action::LineBreakTag, 4, "", ""}});
-    EXPECT_EQ(edited.bytes, "<tt><body><p>a<br/>b</p><p>c</p></body></tt>");
-    EXPECT_EQ(edited.numberAfter, (std::vector<int32_t>{0, 1, 2, 3, 0, 4}));
+    const EditedDocument fixed =
+        edited("<tt><body><p>a<br />b</p><p>c</p></body></tt>", {{Edit::Action::LineBreakTag, 4, "", ""}});
+    EXPECT_EQ(fixed.bytes, "<tt><body><p>a<br/>b</p><p>c</p></body></tt>");
+    EXPECT_EQ(fixed.numberAfter, (std::vector<int32_t>{0, 1, 2, 3, 0, 4}));
 }
 
 TEST(ApplyEdits, LineBreaksTheLibraryRewroteStayRewritten) {
@@ -52,11 +51,8 @@ TEST(ApplyEdits, LineBreaksTheLibraryRewroteStayRewritten) {
 }
 
 TEST(ApplyEdits, AUtf8DeclarationDecodesReferencesToTheirCharacters) {
-    const std::string text = "<tt><body><p>It&#x2019;s</p></body></tt>";
-    const AuthorReading reading = readingOf(text);
-    ASSERT_TRUE(reading.parsed);
-    const EditedDocument edited = applyEdits(reading, text, {{Edit::Action::DeclareUtf8, 0, "", ""}});
-    EXPECT_EQ(edited.bytes, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><tt><body><p>It\xE2\x80\x99s</p></body></tt>");
+    EXPECT_EQ(edited("<tt><body><p>It&#x2019;s</p></body></tt>", {{Edit::Action::DeclareUtf8, 0, "", ""}}).bytes,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><tt><body><p>It\xE2\x80\x99s</p></body></tt>");
 }
 
 TEST(EditText, SaysTheEditAsAReaderWritesIt) {
