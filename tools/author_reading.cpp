@@ -89,7 +89,7 @@ void readContent(const std::string &original, const std::vector<int32_t> &number
 
     const TiXmlElement *head = childNamed(*root, "head");
     const StyleSheet styles(head);
-    const RegionLayout layout(head, parameters, styles);
+    const RegionLayout layout(head, parameters, styles, tree);
     const StyledPresentation presentation(tree, styles, layout);
     noteUnmodelledFeatures(tree, head, elementNumbers, &reading->notModelled);
     for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
