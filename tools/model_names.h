@@ -14,6 +14,7 @@ enum class Vocabulary { none, parameter, styling, xml };
 
 // "tt:p" -> "p".
 std::string localName(const char *qualifiedName);
+inline std::string localName(const std::string &qualifiedName) { return localName(qualifiedName.c_str()); }
 bool isNamed(const TiXmlElement &element, const char *local);
 
 // The value of the attribute `local` in `vocabulary` on this element only,

@@ -18,12 +18,18 @@ constexpr int kUnknownRegion = -2;
 
 using RegionSet = std::vector<int>;  // sorted
 
+// An inline region (TTML 2) takes its parent's interval instead of its own.
 void addRegion(const TiXmlElement &element, const TimingParameters &parameters, const StyleSheet &styles,
-               std::vector<Region> *regions) {
+               const ContentNode *inlineParent, std::vector<Region> *regions) {
     Region region;
     region.element = &element;
     if (const char *id = findAttribute(element, Vocabulary::xml, "id")) region.id = id;
-    elementInterval(element, parameters, &region.begin, &region.end);
+    if (inlineParent != nullptr) {
+        region.begin = inlineParent->begin;
+        region.end = inlineParent->end;
+    } else {
+        elementInterval(element, parameters, &region.begin, &region.end);
+    }
     region.styles = styles.specified(element);
     for (const TiXmlElement *child = element.FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
@@ -42,7 +48,7 @@ class Association {
 public:
     Association(const ContentTree &tree, const RegionLayout &layout)
         : tree_(tree), layout_(layout), named_(tree.nodes.size()), below_(tree.nodes.size()) {
-        for (std::size_t i = 0; i < tree.nodes.size(); ++i) named_[i] = regionNamed(tree.nodes[i]);
+        for (std::size_t i = 0; i < tree.nodes.size(); ++i) named_[i] = regionNamed(static_cast<int>(i));
         // Children come after their parents in the tree, so a backward pass
         // sees every child before its parent.
         for (std::size_t i = tree.nodes.size(); i-- > 0;) {
@@ -81,12 +87,13 @@ public:
     }
 
 private:
-    int regionNamed(const ContentNode &node) const {
+    int regionNamed(int index) const {
+        const ContentNode &node = tree_.nodes[index];
         // An implied default region comes with a region attribute on the body naming it.
         if (layout_.defaultImplied() && node.kind == ContentKind::body) return 0;
         if (node.element == nullptr) return kNoRegion;
         const char *id = findAttribute(*node.element, Vocabulary::none, "region");
-        if (id == nullptr) return kNoRegion;
+        if (id == nullptr) return layout_.inlineRegionOf(index);
         const int found = layout_.defaultImplied() ? kNoRegion : layout_.find(id);
         return found != kNoRegion ? found : kUnknownRegion;
     }
@@ -107,17 +114,42 @@ private:
 
 }  // namespace
 
-RegionLayout::RegionLayout(const TiXmlElement *head, const TimingParameters &parameters, const StyleSheet &styles) {
+RegionLayout::RegionLayout(const TiXmlElement *head, const TimingParameters &parameters, const StyleSheet &styles,
+                           const ContentTree &tree)
+    : inlineRegions_(tree.nodes.size(), kNoRegion) {
     for (const TiXmlElement *layout = head != nullptr ? head->FirstChildElement() : nullptr; layout != nullptr;
          layout = layout->NextSiblingElement()) {
         if (!isNamed(*layout, "layout")) continue;
         for (const TiXmlElement *region = layout->FirstChildElement(); region != nullptr;
              region = region->NextSiblingElement()) {
-            if (isNamed(*region, "region")) addRegion(*region, parameters, styles, &regions_);
+            if (isNamed(*region, "region")) addRegion(*region, parameters, styles, nullptr, &regions_);
         }
     }
+    addInlineRegions(parameters, styles, tree);
     defaultImplied_ = regions_.empty();
     if (defaultImplied_) regions_.push_back(Region());
+}
+
+// A region child of a body, div or p without a region attribute is that
+// element's own region; the first one counts.
+void RegionLayout::addInlineRegions(const TimingParameters &parameters, const StyleSheet &styles,
+                                    const ContentTree &tree) {
+    for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+        const ContentNode &node = tree.nodes[i];
+        const bool block = node.kind == ContentKind::body || node.kind == ContentKind::div || node.kind == ContentKind::p;
+        if (!block || findAttribute(*node.element, Vocabulary::none, "region") != nullptr) continue;
+        for (int child : node.children) {
+            const ContentNode &region = tree.nodes[child];
+            if (region.element == nullptr || !isNamed(*region.element, "region")) continue;
+            inlineRegions_[i] = static_cast<int>(regions_.size());
+            addRegion(*region.element, parameters, styles, &node, &regions_);
+            break;
+        }
+    }
+}
+
+int RegionLayout::inlineRegionOf(int node) const {
+    return node >= 0 && static_cast<std::size_t>(node) < inlineRegions_.size() ? inlineRegions_[node] : kNoRegion;
 }
 
 int RegionLayout::find(const std::string &id) const {

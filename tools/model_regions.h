@@ -1,6 +1,8 @@
 // Regions: which region each piece of content is flowed into, and the
 // regions' own intervals and styles. Without any region element the whole
-// body goes to the default region, active all the time.
+// body goes to the default region, active all the time. TTML 2's inline
+// regions (a region child of a body, div or p) are regions of their own,
+// active while their parent is.
 #ifndef QEB_TOOLS_MODEL_REGIONS_H
 #define QEB_TOOLS_MODEL_REGIONS_H
 
@@ -28,16 +30,24 @@ struct Region {
 
 class RegionLayout {
 public:
-    // head may be null. The default region is regions()[0] when implied.
-    RegionLayout(const TiXmlElement *head, const TimingParameters &parameters, const StyleSheet &styles);
+    // The regions of the head's layout and the inline ones of the tree
+    // (its intervals resolved). head may be null. The default region is
+    // regions()[0] when implied: when there is no region element at all.
+    RegionLayout(const TiXmlElement *head, const TimingParameters &parameters, const StyleSheet &styles,
+                 const ContentTree &tree);
 
     bool defaultImplied() const { return defaultImplied_; }
     const std::vector<Region> &regions() const { return regions_; }
     int find(const std::string &id) const;
+    // The inline region a node of the tree declares, kNoRegion for none.
+    int inlineRegionOf(int node) const;
 
 private:
+    void addInlineRegions(const TimingParameters &parameters, const StyleSheet &styles, const ContentTree &tree);
+
     bool defaultImplied_ = true;
     std::vector<Region> regions_;
+    std::vector<int> inlineRegions_;  // per node of the tree
 };
 
 // The region each node of the tree is shown in, kNoRegion for none. TTML's

@@ -19,7 +19,7 @@
 
 #include "cue_formats.h"
 #include "library_session.h"
-#include "lint.h"
+#include "lint_run.h"
 #include "refusal_reason.h"
 #include "ttml_rewrite_command.h"
 
@@ -54,8 +54,13 @@ const char kUsage[] =
     "  --chunk BYTES    send each file in pieces of BYTES (1 to 4294967295;\n"
     "                   default: the whole file in one piece)\n"
     "  -o FILE          write the output to FILE instead of standard output\n"
-    "  --lint           instead of the cues, one line per finding of what the\n"
-    "                   player will not get from each document, and why\n"
+    "  --lint           instead of the cues, what the player shows differently\n"
+    "                   from what the author meant, one line per finding, each\n"
+    "                   with a fix the library was seen to accept, or why the\n"
+    "                   player cannot show it; with --format json, an object per\n"
+    "                   document with both readings and the findings\n"
+    "  --summary        with --lint: counts of findings per kind and of the files\n"
+    "                   that show everything, part or nothing\n"
     "  -h, --help       show this help and exit\n"
     "  --version        show the version and exit\n"
     "\n"
@@ -82,6 +87,7 @@ struct Options {
     std::string outputPath;
     bool lint = false;
     bool rewrite = false;  // --format ttml
+    bool summary = false;
     bool help = false;
     bool version = false;
     std::vector<std::string> files;
@@ -158,6 +164,8 @@ const OptionRow kOptionRows[] = {
      }},
     {"lint", 0, false,
      [](const std::string &, Options *options, std::string *) { return options->lint = true; }},
+    {"summary", 0, false,
+     [](const std::string &, Options *options, std::string *) { return options->summary = true; }},
     {"help", 'h', false,
      [](const std::string &, Options *options, std::string *) { return options->help = true; }},
     {"version", 0, false,
@@ -229,6 +237,14 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *problem)
         *problem = "--lint and --format ttml do not go together";
         return false;
     }
+    if (options->summary && !options->lint) {
+        *problem = "--summary needs --lint";
+        return false;
+    }
+    if (options->lint && options->format != Format::Table && options->format != Format::Json) {
+        *problem = "--lint writes text or --format json";
+        return false;
+    }
     if (!options->help && !options->version && options->files.empty()) {
         *problem = "no input files";
         return false;
@@ -255,24 +271,31 @@ bool readInput(const std::string &name, std::string *bytes, std::string *problem
 
 class Run {
 public:
-    Run(const Options &options, std::FILE *out) : options_(options), out_(out), writer_(options.format, warning) {}
+    Run(const Options &options, std::FILE *out)
+        : options_(options), out_(out), writer_(options.format, warning), lint_(session_, lintOutput(options),
+                                                                                options.files.size()) {}
 
     // Runs every file; true when all went through (and --lint found nothing).
     bool all() {
-        if (!session_.open(options_.offsetMs)) {
+        if (!session_.open(options_.lint ? 0 : options_.offsetMs)) {
             error("the library would not open a handle");
             return false;
         }
-        if (!options_.lint) write(writer_.header());
+        write(options_.lint ? lint_.header() : writer_.header());
         bool clean = true;
         for (const std::string &name : options_.files) clean = file(name) && clean;
-        if (!options_.lint) write(writer_.footer());
+        write(options_.lint ? lint_.footer() : writer_.footer());
         session_.close();
         return clean;
     }
 
 private:
     static void warning(const std::string &line) { error(line); }
+
+    static subparse::LintOutputKind lintOutput(const Options &options) {
+        if (options.summary) return subparse::LintOutputKind::Summary;
+        return options.format == Format::Json ? subparse::LintOutputKind::Json : subparse::LintOutputKind::Text;
+    }
 
     // A failed write shows in ferror(out_), checked once at the end.
     void write(const std::string &text) { std::fwrite(text.data(), 1, text.size(), out_); }
@@ -282,12 +305,8 @@ private:
     bool failed(const std::string &name, const std::string &problem, const std::string &libraryMessages) {
         const std::string shownName = subparse::displayText(name, false);
         error(shownName + ": " + problem);
-        if (!options_.lint) {
-            write(writer_.failedDocument(name, problem));
-        } else {
-            const std::string said = libraryMessages.empty() ? "" : " (" + subparse::refusal(libraryMessages) + ")";
-            write(shownName + ": document: not converted: " + problem + said + "\n");
-        }
+        write(options_.lint ? lint_.notConverted(name, problem, libraryMessages)
+                            : writer_.failedDocument(name, problem));
         return false;
     }
 
@@ -299,7 +318,8 @@ private:
         // The library rewrites its copy's line-break tags; a refusal is
         // explained from the file's own bytes and lines.
         const std::string asRead = bytes;
-        subparse::ReadOutcome outcome = session_.runDocument(bytes, options_.chunkBytes, options_.timeBaseMs);
+        subparse::ReadOutcome outcome =
+            session_.runDocument(bytes, options_.chunkBytes, options_.lint ? 0 : options_.timeBaseMs);
         if (!outcome.sent) {
             return failed(name, "the library refused the piece at byte " + std::to_string(outcome.refusedAt),
                           outcome.messages);
@@ -310,24 +330,20 @@ private:
                           outcome.messages);
         }
         outcome.records.name = name;
-        if (!options_.lint) {
-            write(writer_.document(outcome.records));
-            return true;
+        if (options_.lint) {
+            bool agree = false;
+            write(lint_.document(name, asRead, bytes, outcome, &agree));
+            return agree;
         }
-        const std::string shownName = subparse::displayText(name, false);
-        const subparse::Probe probe = [this](const std::string &document) {
-            std::string probeBytes = document;
-            return session_.runDocument(probeBytes, options_.chunkBytes, 0, false).messages;
-        };
-        const std::vector<std::string> findings = subparse::lintFindings(bytes, outcome.records, probe);
-        for (const std::string &finding : findings) write(shownName + ": " + finding + "\n");
-        return findings.empty();
+        write(writer_.document(outcome.records));
+        return true;
     }
 
     const Options &options_;
     std::FILE *out_;
     subparse::LibrarySession session_;
     subparse::OutputWriter writer_;
+    subparse::LintRun lint_;
 };
 
 }  // namespace
@@ -379,6 +395,7 @@ int main(int argc, char **argv) {
     }
     if (options.help || options.version) {
         std::fputs(options.help ? kUsage : "subparse " QEB_SUBPARSE_VERSION "\n", stdout);
+        if (options.help) std::fputs(subparse::kLintHelp, stdout);
         return closeOutput(stdout, "standard output") ? 0 : kExitFindings;
     }
     if (const std::string *input = inputThatIsTheOutput(options)) {

@@ -76,11 +76,6 @@ void addLostFromSpans(const Numbers &numbers, const TiXmlElement &paragraph, int
 
 }  // namespace
 
-std::string localName(const std::string &name) {
-    const std::size_t colon = name.rfind(':');
-    return colon == std::string::npos ? name : name.substr(colon + 1);
-}
-
 bool libraryReadsAsTime(const std::string &name) {
     return name.find("begin") != std::string::npos || name.find("end") != std::string::npos;
 }

@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "author_reading.h"
+#include "model_names.h"
 
 class TiXmlElement;
 
 namespace subparse {
 
-// The part of an XML name after its prefix ("p" for "tt:p").
-std::string localName(const std::string &name);
 // The library reads any attribute whose name contains "begin" or "end" as a
 // time on an element with text.
 bool libraryReadsAsTime(const std::string &name);

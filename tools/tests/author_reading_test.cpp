@@ -226,6 +226,11 @@ TEST(AuthorReading, Regions) {
         {"without region elements a region attribute names no region",
          document("", "<body><p region='r1' begin='0s' end='1s'>A</p><p begin='0s' end='1s'>B</p></body>"),
          {{4, 0, 1000, "B"}}},
+        {"an inline region is its parent's own, active while it is; other content has no region then",
+         document("", "<body><div begin='1s' end='3s'><region xml:id='in'/><p begin='0s' end='5s'>A</p></div>"
+                      "<div><region><style tts:opacity='0'/></region><p begin='0s' end='1s'>B</p></div>"
+                      "<p begin='0s' end='1s'>C</p></body>"),
+         {{5, 1000, 3000, "A"}}},
         {"a region's set and styles apply to what it shows",
          document("", "<head><layout><region xml:id='r'><set begin='1s' end='2s' tts:display='none'/></region>"
                       "<region xml:id='q'><style tts:visibility='hidden'/></region></layout></head>"
