@@ -29,6 +29,7 @@ const char kStyle[] =
     ".corner,.lane-names{position:sticky;left:0;z-index:1;background:#fff}"
     ".corner{width:110px;flex:none}"
     ".axis line{stroke:#555}.axis text{font-size:11px;text-anchor:middle;fill:#333}"
+    ".axis .tick:first-child text{text-anchor:start}"
     ".lane-names text{font-size:11px;fill:#333}"
     ".lane-shade{fill:#ececec}"
     ".stripe-light{fill:#f5b942}.stripe-dark{fill:#5a3b00}"
