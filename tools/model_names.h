@@ -1,0 +1,25 @@
+// Names in a TTML document without a namespace-aware reader: local names of
+// elements, and attributes found by the namespace their prefix is bound to
+// (TTML's parameter and styling vocabularies under any prefix).
+#ifndef QEB_TOOLS_MODEL_NAMES_H
+#define QEB_TOOLS_MODEL_NAMES_H
+
+#include <string>
+
+class TiXmlElement;
+
+namespace subparse {
+
+enum class Vocabulary { none, parameter, styling, xml };
+
+// "tt:p" -> "p".
+std::string localName(const char *qualifiedName);
+bool isNamed(const TiXmlElement &element, const char *local);
+
+// The value of the attribute `local` in `vocabulary` on this element only,
+// or null. Vocabulary::none is an attribute without a prefix.
+const char *findAttribute(const TiXmlElement &element, Vocabulary vocabulary, const char *local);
+
+}  // namespace subparse
+
+#endif

@@ -1,0 +1,215 @@
+// The author's reading on small documents, one behaviour each, with the
+// cues a presentation following the TTML recommendation shows, worked out
+// by hand. The held text comes from the library's own input buffer, so the
+// element numbers are the library's.
+#include "author_reading.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "library_session.h"
+
+namespace subparse {
+namespace {
+
+constexpr int64_t kOpen = -1;  // stands for an indefinite end in the tables
+
+struct Expected {
+    int32_t element;
+    int64_t beginMs;
+    int64_t endMs;
+    const char *text;
+};
+
+std::string heldByLibrary(std::string bytes) {
+    LibrarySession session;
+    if (session.open(0)) session.runDocument(bytes, static_cast<uint32_t>(bytes.size()), 0, false);
+    return bytes;
+}
+
+// tt is element 1 and body element 2 unless the content has a head.
+std::string document(const std::string &parameters, const std::string &body) {
+    return "<tt xmlns=\"http://www.w3.org/ns/ttml\" xmlns:tts=\"http://www.w3.org/ns/ttml#styling\" "
+           "xmlns:ttp=\"http://www.w3.org/ns/ttml#parameter\"" +
+           parameters + ">" + body + "</tt>";
+}
+
+std::string describe(const std::vector<IntendedCue> &cues) {
+    std::ostringstream out;
+    for (const IntendedCue &cue : cues) {
+        out << "#" << cue.element << " " << cue.beginMs << "-" << (cue.endMs ? std::to_string(*cue.endMs) : "open")
+            << " \"";
+        for (char c : cue.text) out << (c == '\n' ? std::string("\\n") : std::string(1, c));
+        out << "\"\n";
+    }
+    return out.str();
+}
+
+std::string describe(const std::vector<Expected> &cues) {
+    std::vector<IntendedCue> intended;
+    for (const Expected &cue : cues) {
+        IntendedCue c;
+        c.element = cue.element;
+        c.beginMs = cue.beginMs;
+        if (cue.endMs != kOpen) c.endMs = cue.endMs;
+        c.text = cue.text;
+        intended.push_back(c);
+    }
+    return describe(intended);
+}
+
+struct Case {
+    const char *name;
+    std::string document;
+    std::vector<Expected> cues;
+};
+
+void expectCues(const std::vector<Case> &cases) {
+    for (const Case &c : cases) {
+        const AuthorReading reading = readAsAuthorMeant(c.document, heldByLibrary(c.document));
+        ASSERT_TRUE(reading.parsed) << c.name << ": " << reading.error;
+        EXPECT_EQ(describe(reading.cues), describe(c.cues)) << c.name << "\n" << c.document;
+    }
+}
+
+TEST(AuthorReading, TimeContainers) {
+    expectCues({
+        {"par children each from the parent's begin",
+         document("", "<body><div><p begin='1s' end='2s'>A</p><p begin='1.5s' end='3s'>B</p></div></body>"),
+         {{4, 1000, 2000, "A"}, {5, 1500, 3000, "B"}}},
+        {"seq children each after the one before",
+         document("", "<body><div timeContainer='seq'><p dur='1s'>A</p><p begin='0.5s' dur='1s'>B</p></div></body>"),
+         {{4, 0, 1000, "A"}, {5, 1500, 2500, "B"}}},
+        {"offsets add up through the ancestors",
+         document("", "<body begin='2s'><div begin='10s'><div begin='5s'><p begin='1s' end='2s'>A</p></div></div>"
+                      "</body>"),
+         {{5, 18000, 19000, "A"}}},
+        {"a seq of par divs: each div lasts as long as its paragraphs",
+         document("", "<body timeContainer='seq'><div><p dur='2s'>A</p></div><div><p dur='1s'>B</p></div></body>"),
+         {{4, 0, 2000, "A"}, {6, 2000, 3000, "B"}}},
+        {"after an indefinite child a seq never goes on",
+         document("", "<body><div timeContainer='seq'><p>A</p><p dur='1s'>B</p></div></body>"),
+         {{4, 0, kOpen, "A"}}},
+        {"a child is cut to its parent's interval",
+         document("", "<body><div begin='1s' end='3s'><p begin='1s' end='5s'>A</p><p begin='3s'>B</p></div></body>"),
+         {{4, 2000, 3000, "A"}}},
+        {"the body's dur ends everything in it",
+         document("", "<body dur='3s'><p>A</p><p begin='1s'>B</p></body>"),
+         {{3, 0, 3000, "A"}, {4, 1000, 3000, "B"}}},
+    });
+}
+
+TEST(AuthorReading, BeginEndAndDur) {
+    expectCues({
+        {"dur shorter than end wins",
+         document("", "<body><p begin='1s' end='5s' dur='2s'>A</p></body>"), {{3, 1000, 3000, "A"}}},
+        {"end sooner than dur wins",
+         document("", "<body><p begin='1s' end='2s' dur='5s'>A</p></body>"), {{3, 1000, 2000, "A"}}},
+        {"a begin without end or dur lasts indefinitely",
+         document("", "<body><p begin='1s'>A</p></body>"), {{3, 1000, kOpen, "A"}}},
+        {"an end alone begins at the parent's begin",
+         document("", "<body><div begin='4s'><p end='2s'>A</p></div></body>"), {{4, 4000, 6000, "A"}}},
+        {"an end before the begin shows nothing",
+         document("", "<body><p begin='3s' end='2s'>A</p><p begin='1s' end='1s'>B</p></body>"), {}},
+        {"unreadable values are as if absent",
+         document("", "<body><p begin='soon' end='2s'>A</p><p begin='1s' end='later'>B</p></body>"),
+         {{3, 0, 2000, "A"}, {4, 1000, kOpen, "B"}}},
+    });
+}
+
+TEST(AuthorReading, TimeExpressionForms) {
+    const auto at = [](const std::string &parameters, const std::string &begin) {
+        return document(parameters, "<body><p begin='" + begin + "' end='9h'>A</p></body>");
+    };
+    const int64_t end = 9 * 3600 * 1000;
+    expectCues({
+        {"clock time", at("", "01:02:03"), {{3, 3723000, end, "A"}}},
+        {"clock time with a fraction", at("", "00:00:01.25"), {{3, 1250, end, "A"}}},
+        {"clock time with frames at the default 30", at("", "00:00:01:15"), {{3, 1500, end, "A"}}},
+        {"frames at ttp:frameRate", at(" ttp:frameRate='25'", "00:00:01:20"), {{3, 1800, end, "A"}}},
+        {"sub-frames at ttp:subFrameRate", at(" ttp:frameRate='25' ttp:subFrameRate='2'", "00:00:01:12.1"),
+         {{3, 1500, end, "A"}}},
+        {"frames at the multiplied rate", at(" ttp:frameRate='30' ttp:frameRateMultiplier='1000 1001'", "00:00:10:00"),
+         {{3, 10000, end, "A"}}},
+        {"hours of three digits", document("", "<body><p begin='100:00:00' end='100:00:00.5'>A</p></body>"),
+         {{3, 360000000, 360000500, "A"}}},
+        {"offset in hours", at("", "0.5h"), {{3, 1800000, end, "A"}}},
+        {"offset in minutes", at("", "1.5m"), {{3, 90000, end, "A"}}},
+        {"offset in seconds", at("", "2.25s"), {{3, 2250, end, "A"}}},
+        {"offset in milliseconds", at("", "1500ms"), {{3, 1500, end, "A"}}},
+        {"offset in frames", at("", "45f"), {{3, 1500, end, "A"}}},
+        {"frames at the multiplied rate", at(" ttp:frameRateMultiplier='1000 1001'", "45f"), {{3, 1502, end, "A"}}},
+        {"ticks at ttp:tickRate", at(" ttp:tickRate='10000000'", "15000000t"), {{3, 1500, end, "A"}}},
+        {"ticks without any rate: one a second", at("", "2t"), {{3, 2000, end, "A"}}},
+        {"ticks without a tick rate are sub-frames", at(" ttp:frameRate='25' ttp:subFrameRate='2'", "75t"),
+         {{3, 1500, end, "A"}}},
+        {"one-digit clock fields read as meant", at("", "0:0:1:0"), {{3, 1000, end, "A"}}},
+        {"an offset without a metric read as seconds", at("", "16.050"), {{3, 16050, end, "A"}}},
+    });
+}
+
+TEST(AuthorReading, DisplayedText) {
+    expectCues({
+        {"a timed span splits the paragraph's interval",
+         document("", "<body><p begin='0s' end='4s'>Hello <span begin='1s' end='2s'>big</span> world</p></body>"),
+         {{3, 0, 1000, "Hello world"}, {3, 1000, 2000, "Hello big world"}, {3, 2000, 4000, "Hello world"}}},
+        {"a parent with text and timed children: their times count from its begin",
+         document("", "<body><p begin='1s' end='5s'>Speaker: <span begin='1s' end='2s'>one</span>"
+                      "<span begin='2s' end='3s'>two</span></p></body>"),
+         {{3, 1000, 2000, "Speaker:"}, {3, 2000, 3000, "Speaker: one"}, {3, 3000, 4000, "Speaker: two"},
+          {3, 4000, 5000, "Speaker:"}}},
+        {"br is a line break, white space around it goes",
+         document("", "<body><p begin='0s' end='1s'>one <br/> two<br/>three</p></body>"),
+         {{3, 0, 1000, "one\ntwo\nthree"}}},
+        {"white space collapses across elements, the blank between spans stays",
+         document("", "<body><p begin='0s' end='1s'>\n   Two \t  words\n  <span>and</span>  <span>more</span>\n"
+                      "</p></body>"),
+         {{3, 0, 1000, "Two words and more"}}},
+        {"xml:space preserve keeps every blank and breaks at line ends",
+         document("", "<body><p xml:space='preserve' begin='0s' end='1s'>a  b\nc</p></body>"),
+         {{3, 0, 1000, "a  b\nc"}}},
+        {"a seq paragraph shows its spans one after another, its own text not at all",
+         document("", "<body><p timeContainer='seq' begin='0s' end='5s'>Hi<span dur='1s'>one</span>"
+                      "<span dur='1s'>two</span></p></body>"),
+         {{3, 0, 1000, "one"}, {3, 1000, 2000, "two"}}},
+        {"the same text on both sides of an empty moment is two cues",
+         document("", "<body><p begin='0s' end='3s'><span end='1s'>A</span><span begin='2s'>A</span></p></body>"),
+         {{3, 0, 1000, "A"}, {3, 2000, 3000, "A"}}},
+        {"a paragraph of white space or nothing gives no cue",
+         document("", "<body><p begin='0s' end='1s'>  </p><p begin='0s' end='1s'/><p begin='0s' end='1s'><br/></p>"
+                      "</body>"),
+         {}},
+    });
+}
+
+TEST(AuthorReading, NumbersElementsAsTheLibraryDoes) {
+    expectCues({
+        {"head content is numbered and never shown",
+         document("", "<head><metadata><title>Title</title></metadata><styling><style xml:id='s'/></styling></head>"
+                      "<body><p begin='0s' end='1s'>A</p></body>"),
+         {{8, 0, 1000, "A"}}},
+        {"a rewritten br has no number, the elements after it move up",
+         document("", "<body><p begin='0s' end='1s'>a<br/>b</p><p begin='1s' end='2s'>c<br />d</p>"
+                      "<p begin='2s' end='3s'>e</p></body>"),
+         {{3, 0, 1000, "a\nb"}, {4, 1000, 2000, "c\nd"}, {6, 2000, 3000, "e"}}},
+    });
+    const std::string text = document("", "<body><p begin='0s' end='1s'>a<br/>b</p></body>");
+    const AuthorReading reading = readAsAuthorMeant(text, heldByLibrary(text));
+    ASSERT_EQ(reading.elementByNumber.size(), 4u);
+    EXPECT_STREQ(reading.elementByNumber[3]->Value(), "p");
+}
+
+TEST(AuthorReading, RefusedBytes) {
+    const AuthorReading reading = readAsAuthorMeant("<tt><body></tt>", "<tt><body></tt>");
+    EXPECT_FALSE(reading.parsed);
+    EXPECT_FALSE(reading.error.empty());
+    EXPECT_TRUE(reading.cues.empty());
+}
+
+}  // namespace
+}  // namespace subparse
