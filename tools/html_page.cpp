@@ -114,11 +114,10 @@ std::string findingTarget(const LintReport &report, const CueFates &fates, const
     return timelineId(prefix);
 }
 
-std::string findingItem(const LintReport &report, const CueFates &fates, std::size_t index,
-                        const std::string &prefix) {
-    const Finding &finding = report.findings[index];
-    std::string item = "<li class=\"finding\" id=\"" + prefix + "f" + std::to_string(index) + "\"><a href=\"#" +
-                       findingTarget(report, fates, finding, prefix) + "\">element " +
+std::string findingId(const std::string &prefix, std::size_t index) { return prefix + "f" + std::to_string(index); }
+
+std::string findingItem(const Finding &finding, const std::string &id, const std::string &target) {
+    std::string item = "<li class=\"finding\" id=\"" + id + "\"><a href=\"#" + target + "\">element " +
                        std::to_string(finding.element) + "</a> <span class=\"kind\">" + htmlText(finding.kind) +
                        "</span>";
     if (finding.attribute) {
@@ -191,13 +190,20 @@ std::string cueTable(const LintReport &report, const CueFates &fates) {
 std::string documentSection(const LintReport &report, std::size_t number) {
     const std::string prefix = "d" + std::to_string(number) + "-";
     const CueFates fates = cueFates(report);
+    std::vector<std::string> targets;
+    FindingOfCue findingOfCue;
+    for (std::size_t f = 0; f < report.findings.size(); ++f) {
+        targets.push_back(findingTarget(report, fates, report.findings[f], prefix));
+        findingOfCue.emplace(targets.back(), findingId(prefix, f));
+    }
     std::string section = "<section class=\"document\" id=\"" + prefix + "document\"><h2>" + htmlText(report.file) +
                           "</h2>";
     if (report.error) section += "<p class=\"error\">Not converted: " + htmlText(*report.error) + "</p>";
     section += summaryLine(report, cueTally(fates));
-    section += timeline(report, fates, prefix);
+    section += timeline(report, fates, prefix, findingOfCue);
     section += "<h3>" + count(report.findings.size(), "finding", "findings") + "</h3><ol class=\"findings\">";
-    for (std::size_t f = 0; f < report.findings.size(); ++f) section += findingItem(report, fates, f, prefix);
+    for (std::size_t f = 0; f < report.findings.size(); ++f)
+        section += findingItem(report.findings[f], findingId(prefix, f), targets[f]);
     section += "</ol>" + cueTable(report, fates);
     return section + "</section>";
 }

@@ -139,8 +139,9 @@ std::string interval(int64_t beginMs, const std::optional<int64_t> &endMs) {
 
 class LaneDrawing {
 public:
-    LaneDrawing(const LintReport &report, const CueFates &fates, const std::string &prefix)
-        : report_(report), fates_(fates), prefix_(prefix), axis_(axisOf(report)) {
+    LaneDrawing(const LintReport &report, const CueFates &fates, const std::string &prefix,
+                const FindingOfCue &findingOfCue)
+        : report_(report), fates_(fates), prefix_(prefix), findingOfCue_(findingOfCue), axis_(axisOf(report)) {
         for (const IntendedCue &cue : report.intended) lanes_.emplace(cue.element, 0);
         for (const PlayerCue &cue : report.player) lanes_.emplace(cue.element, 0);
         int lane = 0;
@@ -190,6 +191,12 @@ private:
                std::to_string(lane * kLaneHeightPx + topPx) + "\" height=\"" + std::to_string(heightPx) + "\"";
     }
 
+    // A click on a cue that a finding is about goes to that finding.
+    std::string linked(const std::string &cueId, const std::string &rect) const {
+        const auto finding = findingOfCue_.find(cueId);
+        return finding == findingOfCue_.end() ? rect : "<a href=\"#" + finding->second + "\">" + rect + "</a>";
+    }
+
     std::string intendedCue(std::size_t i) const {
         const IntendedCue &cue = report_.intended[i];
         const CueFate fate = fates_.intended[i];
@@ -201,9 +208,10 @@ private:
             title += ", the player shows it " + interval(shown.beginMs, shown.endMs);
         }
         const std::string classes = std::string("intended-cue ") + fateWord(fate) + (cue.endMs ? "" : " indefinite");
-        return "<rect class=\"" + classes + "\" id=\"" + intendedCueId(prefix_, i) + "\"" +
-               box(cue.beginMs, cue.endMs.value_or(axis_.endMs), lanes_.at(cue.element), 2, 7) + "><title>" +
-               htmlText(title + "\n" + cue.text) + "</title></rect>";
+        const std::string id = intendedCueId(prefix_, i);
+        return linked(id, "<rect class=\"" + classes + "\" id=\"" + id + "\"" +
+                              box(cue.beginMs, cue.endMs.value_or(axis_.endMs), lanes_.at(cue.element), 2, 7) +
+                              "><title>" + htmlText(title + "\n" + cue.text) + "</title></rect>");
     }
 
     std::string playerCue(std::size_t p, const std::string &stripes) const {
@@ -212,14 +220,17 @@ private:
         std::string title = "player: element " + std::to_string(cue.element) + ", " + interval(cue.beginMs, cue.endMs);
         if (fate == CueFate::Extra) title += ", not meant to be shown";
         if (fate == CueFate::Shifted) title += ", shifted";
-        return "<rect class=\"player-cue " + std::string(fateWord(fate)) + "\" id=\"" + playerCueId(prefix_, p) +
-               "\" fill=\"url(#" + stripes + ")\"" + box(cue.beginMs, cue.endMs, lanes_.at(cue.element), 10, 6) +
-               "><title>" + htmlText(title + "\n" + cue.text) + "</title></rect>";
+        const std::string id = playerCueId(prefix_, p);
+        return linked(id, "<rect class=\"player-cue " + std::string(fateWord(fate)) + "\" id=\"" + id +
+                              "\" fill=\"url(#" + stripes + ")\"" +
+                              box(cue.beginMs, cue.endMs, lanes_.at(cue.element), 10, 6) + "><title>" +
+                              htmlText(title + "\n" + cue.text) + "</title></rect>");
     }
 
     const LintReport &report_;
     const CueFates &fates_;
     const std::string &prefix_;
+    const FindingOfCue &findingOfCue_;
     Axis axis_;
     std::map<int32_t, int> lanes_;  // element number to lane, in element order
 };
@@ -237,8 +248,9 @@ std::string shortClockTime(int64_t ms) {
     return text;
 }
 
-std::string timeline(const LintReport &report, const CueFates &fates, const std::string &prefix) {
-    const LaneDrawing drawing(report, fates, prefix);
+std::string timeline(const LintReport &report, const CueFates &fates, const std::string &prefix,
+                     const FindingOfCue &findingOfCue) {
+    const LaneDrawing drawing(report, fates, prefix, findingOfCue);
     const Axis &axis = drawing.axis();
     const int64_t step = tickStep(axis);
     // At the deepest zoom a pixel is about a millisecond.

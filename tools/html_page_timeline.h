@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "html_page.h"
@@ -20,9 +21,14 @@ std::string timelineId(const std::string &prefix);
 // A clock time without a fraction of ".000": 00:01:05, 00:01:05.250.
 std::string shortClockTime(int64_t ms);
 
+// Cue id to the id of the first finding about it.
+using FindingOfCue = std::map<std::string, std::string>;
+
 // One document's time axis and its lanes, one per element that has a cue:
-// the intended cues above the player's in each lane.
-std::string timeline(const LintReport &report, const CueFates &fates, const std::string &prefix);
+// the intended cues above the player's in each lane, each cue a finding is
+// about linking back to that finding.
+std::string timeline(const LintReport &report, const CueFates &fates, const std::string &prefix,
+                     const FindingOfCue &findingOfCue);
 
 }  // namespace subparse
 

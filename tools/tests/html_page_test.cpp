@@ -177,6 +177,12 @@ TEST(HtmlPage, EveryFindingLinksToWhatItIsAbout) {
     EXPECT_EQ(findingLinks(page), expected);
     const std::set<std::string> present = ids(page);
     for (const std::string &link : expected) EXPECT_EQ(present.count(link), 1u) << link;
+    // Back from the drawing: a cue links to the first finding about it.
+    EXPECT_TRUE(std::regex_search(page, std::regex("<a href=\"#d0-f0\"><rect [^>]*id=\"d0-i1\"")));
+    EXPECT_TRUE(std::regex_search(page, std::regex("<a href=\"#d1-f2\"><rect [^>]*id=\"d1-p2\"")));
+    EXPECT_TRUE(std::regex_search(page, std::regex("<a href=\"#d1-f3\"><rect [^>]*id=\"d1-i2\"")));
+    EXPECT_FALSE(std::regex_search(page, std::regex("<a href=\"#d0-f1\"><rect")));
+    EXPECT_FALSE(std::regex_search(page, std::regex("<a href=\"#[^\"]*\"><rect [^>]*id=\"d0-i0\"")));
 }
 
 TEST(HtmlPage, CuesStandWhereTheirTimesAreOnTheAxis) {
