@@ -1,34 +1,53 @@
-// --lint: what a player will not get from a document, and why. Built from
-// the library's results (cues, pairs, messages) and, for the timing the
-// library consumes, the tool's own read of the same bytes with TinyXML.
+// --lint: the difference between the player's reading of a document (the
+// library's cues) and the author's (the timing model), as findings on the
+// elements and attributes that cause it, each with a fix the library was
+// seen to accept, or the reason the player cannot show the cue.
 #ifndef QEB_TOOLS_LINT_H
 #define QEB_TOOLS_LINT_H
 
-#include <functional>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "cue_records.h"
+#include "author_reading.h"
+#include "library_session.h"
+#include "lint_report.h"
+#include "lint_values.h"
 
 namespace subparse {
 
-// Runs a small document through the library and returns what it printed.
-using Probe = std::function<std::string(const std::string &document)>;
+// Times of the two readings agree within this many milliseconds.
+constexpr int64_t kAgreementMs = 1;
+// A fix can only use the library's time forms: whole frames at 30 to the
+// second (truncated to milliseconds) or tenths of a second. A fixed cue
+// counts as shown when it lies within half a frame of the intended times,
+// plus the millisecond the library's truncation takes.
+constexpr int64_t kFixToleranceMs = 18;
 
-// Why the library misreads a TTML time expression it is given as a begin
-// or end, in plain words; empty when it reads the value as TTML means it.
-std::string timeValueProblem(const std::string &value);
+// original: the bytes as read; held: as the library held them (line-break
+// tags rewritten); outcome: the library's read cycle on them at offset 0
+// and time base 0. run reads fix and probe documents through the library.
+LintReport lintDocument(const std::string &file, const std::string &original, const std::string &held,
+                        const ReadOutcome &outcome, const LibraryRun &run);
+
+// The library's cues as PlayerCue: begin = startMs, end = startMs + durationMs.
+std::vector<PlayerCue> playerCues(const Document &records);
+
+// Whether the player's cues of one element show exactly the intended cues
+// of that element, one for one: same text (a line break of the intended
+// text is the single space the library shows), times within tolerance.
+bool readingsAgree(const std::vector<IntendedCue> &intended, const std::vector<PlayerCue> &player,
+                   int64_t toleranceMs);
+
+// The time as the library's clock form, whole frames at 30 to the second,
+// the frame nearest to ms as the library reads it back; empty before 0 or
+// from 100 hours on, which the library cannot read.
+std::optional<std::string> playerClock(int64_t ms);
 
 // What the library printed for a refusal, as one quoted line ("the library
 // said ..."), or that it gave no reason.
 std::string refusal(const std::string &messages);
-
-// One line per finding, "element N <name>: ...", in element order.
-// heldText is the document as the library held it (line-break tags already
-// rewritten), so elements are numbered as the library numbered them. Each
-// element whose text got no cue is run alone through `probe` to show the
-// library's own refusal.
-std::vector<std::string> lintFindings(const std::string &heldText, const Document &records, const Probe &probe);
 
 }  // namespace subparse
 

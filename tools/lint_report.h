@@ -23,11 +23,28 @@ struct PlayerCue {
     std::string text;
 };
 
+// One edit of the document that a fix consists of; applyEdits (lint_edit.h)
+// carries it out on a copy.
+struct Edit {
+    enum class Action {
+        SetAttribute,      // name="value", in place when it exists, else last
+        SetAttributeLast,  // name="value" as the element's last attribute
+        RemoveAttribute,   // name
+        LineBreakTag,      // the element (a br) written as <br/>
+        DeclareUtf8,       // the document starts with a UTF-8 declaration
+    };
+    Action action = Action::SetAttribute;
+    int32_t element = 0;
+    std::string name;
+    std::string value;
+};
+
 // Kinds, a closed list: refused, time-not-read, time-misread, no-end,
 // not-inherited, duration-not-read, text-not-shown, extra-cue,
 // time-word-in-name, unsupported-time-base, character-lost, line-break.
 struct Finding {
-    int32_t element = 0;
+    int32_t element = 0;              // 0: the document as a whole
+    std::string elementName;          // as written, "tt:p"; empty for the document
     std::string kind;
     std::optional<std::string> attribute;
     std::optional<std::string> value;
@@ -35,6 +52,7 @@ struct Finding {
     std::optional<int64_t> intendedMs;
     std::string message;
     std::optional<std::string> fix;   // the verified edit, or empty
+    std::vector<Edit> edits;          // what fix says, to apply; empty without a fix
 };
 
 struct LintReport {

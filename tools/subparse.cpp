@@ -17,7 +17,7 @@
 
 #include "cue_formats.h"
 #include "library_session.h"
-#include "lint.h"
+#include "lint_run.h"
 
 namespace {
 
@@ -44,9 +44,32 @@ const char kUsage[] =
     "  --chunk BYTES    send each file in pieces of BYTES (1 to 4294967295;\n"
     "                   default: the whole file in one piece)\n"
     "  -o FILE          write the output to FILE instead of standard output\n"
-    "  --lint           instead of the cues, one line per finding of what the\n"
-    "                   player will not get from each document, and why\n"
+    "  --lint           instead of the cues, what the player shows differently\n"
+    "                   from what the author meant, one line per finding, each\n"
+    "                   with a fix the library was seen to accept, or why the\n"
+    "                   player cannot show it; with --format json, an object per\n"
+    "                   document with both readings and the findings\n"
+    "  --summary        with --lint: counts of findings per kind and of the files\n"
+    "                   that show everything, part or nothing\n"
     "  -h, --help       show this help and exit\n"
+    "\n"
+    "Lint findings, by kind:\n"
+    "  refused                the library did not convert the document\n"
+    "  time-not-read          the player reads no time from a begin or end value\n"
+    "  time-misread           the player reads another time than the value means\n"
+    "  no-end                 no end anywhere: the player shows no cue\n"
+    "  not-inherited          the time comes from an enclosing element (named, with\n"
+    "                         its number), which the player does not pass down\n"
+    "  duration-not-read      dur decides the end, and the player does not read dur\n"
+    "  text-not-shown         text after a child element or in a span is not shown\n"
+    "  extra-cue              the player shows text a presentation would not\n"
+    "                         (head content, hidden or inactive text, a span's own cue)\n"
+    "  time-word-in-name      an attribute such as xml:endTag read as a time\n"
+    "  unsupported-time-base  ttp:timeBase smpte or clock (and ttp:dropMode)\n"
+    "  character-lost         the player shows other characters than written\n"
+    "  line-break             <br /> with a blank, or <br/> ending a --chunk piece,\n"
+    "                         stays an element and cuts the text\n"
+    "Lint compares at offset 0 and time base 0.\n"
     "\n"
     "Options also take the form --option=VALUE; -- ends the options.\n"
     "The library's own messages go to standard error.\n"
@@ -63,6 +86,7 @@ struct Options {
     uint32_t chunkBytes = std::numeric_limits<uint32_t>::max();
     std::string outputPath;
     bool lint = false;
+    bool summary = false;
     bool help = false;
     std::vector<std::string> files;
 };
@@ -101,7 +125,7 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *problem)
             argument.erase(equals);
             hasValue = true;
         }
-        const bool flag = argument == "-h" || argument == "--help" || argument == "--lint";
+        const bool flag = argument == "-h" || argument == "--help" || argument == "--lint" || argument == "--summary";
         if (flag && hasValue) {
             *problem = argument + " takes no value";
             return false;
@@ -112,6 +136,10 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *problem)
         }
         if (argument == "--lint") {
             options->lint = true;
+            continue;
+        }
+        if (argument == "--summary") {
+            options->summary = true;
             continue;
         }
         const bool known = argument == "--format" || argument == "--offset" || argument == "--time-base" ||
@@ -160,6 +188,14 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *problem)
             options->outputPath = value;
         }
     }
+    if (options->summary && !options->lint) {
+        *problem = "--summary needs --lint";
+        return false;
+    }
+    if (options->lint && options->format != Format::Table && options->format != Format::Json) {
+        *problem = "--lint writes text or --format json";
+        return false;
+    }
     if (!options->help && options->files.empty()) {
         *problem = "no input files";
         return false;
@@ -186,24 +222,31 @@ bool readInput(const std::string &name, std::string *bytes, std::string *problem
 
 class Run {
 public:
-    Run(const Options &options, std::FILE *out) : options_(options), out_(out), writer_(options.format, warning) {}
+    Run(const Options &options, std::FILE *out)
+        : options_(options), out_(out), writer_(options.format, warning), lint_(session_, lintOutput(options),
+                                                                                options.files.size()) {}
 
     // Runs every file; true when all went through (and --lint found nothing).
     bool all() {
-        if (!session_.open(options_.offsetMs)) {
+        if (!session_.open(options_.lint ? 0 : options_.offsetMs)) {
             error("the library would not open a handle");
             return false;
         }
-        if (!options_.lint) write(writer_.header());
+        write(options_.lint ? lint_.header() : writer_.header());
         bool clean = true;
         for (const std::string &name : options_.files) clean = file(name) && clean;
-        if (!options_.lint) write(writer_.footer());
+        write(options_.lint ? lint_.footer() : writer_.footer());
         session_.close();
         return clean;
     }
 
 private:
     static void warning(const std::string &line) { error(line); }
+
+    static subparse::LintOutputKind lintOutput(const Options &options) {
+        if (options.summary) return subparse::LintOutputKind::Summary;
+        return options.format == Format::Json ? subparse::LintOutputKind::Json : subparse::LintOutputKind::Text;
+    }
 
     // A failed write shows in ferror(out_), checked once at the end.
     void write(const std::string &text) { std::fwrite(text.data(), 1, text.size(), out_); }
@@ -214,36 +257,35 @@ private:
         std::string problem;
         if (!readInput(name, &bytes, &problem)) {
             error(shownName + ": cannot read: " + problem);
+            if (options_.lint) write(lint_.unreadable(name, problem));
             return false;
         }
-        subparse::ReadOutcome outcome = session_.runDocument(bytes, options_.chunkBytes, options_.timeBaseMs);
+        const std::string original = options_.lint ? bytes : std::string();
+        subparse::ReadOutcome outcome =
+            session_.runDocument(bytes, options_.chunkBytes, options_.lint ? 0 : options_.timeBaseMs);
+        if (options_.lint) {
+            bool agree = false;
+            write(lint_.document(name, original, bytes, outcome, &agree));
+            return agree;
+        }
         if (!outcome.sent) {
             error(shownName + ": the library refused the piece at byte " + std::to_string(outcome.refusedAt));
             return false;
         }
         if (!outcome.read) {
             error(shownName + ": the library refused the document");
-            if (options_.lint) write(shownName + ": document: not converted: " + subparse::refusal(outcome.messages) + "\n");
             return false;
         }
         outcome.records.name = name;
-        if (!options_.lint) {
-            write(writer_.document(outcome.records));
-            return true;
-        }
-        const subparse::Probe probe = [this](const std::string &document) {
-            std::string probeBytes = document;
-            return session_.runDocument(probeBytes, options_.chunkBytes, 0, false).messages;
-        };
-        const std::vector<std::string> findings = subparse::lintFindings(bytes, outcome.records, probe);
-        for (const std::string &finding : findings) write(shownName + ": " + finding + "\n");
-        return findings.empty();
+        write(writer_.document(outcome.records));
+        return true;
     }
 
     const Options &options_;
     std::FILE *out_;
     subparse::LibrarySession session_;
     subparse::OutputWriter writer_;
+    subparse::LintRun lint_;
 };
 
 }  // namespace

@@ -1,110 +1,196 @@
-// The lint's own read: which time values the library misreads, and the
-// findings made from a document, its records and a stand-in probe.
+// Lint on small documents, one behaviour each: the findings (element, kind,
+// attribute and verified fix) expected from the difference of the library's
+// cues and the intended cues worked out by hand from the TTML timing rules;
+// and the helpers the findings are written with.
 #include "lint.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
+
+#include "library_session.h"
+#include "lint_words.h"
 
 namespace subparse {
 namespace {
 
-TEST(TimeValueProblem, NamesWhatTheLibraryDoesNotRead) {
-    const struct {
-        const char *value;
-        const char *problem;
-    } cases[] = {
-        {"00:00:01:15", ""},
-        {"99:59:59:29", ""},
-        {"12.5s", ""},
-        {"0.0s", ""},
-        {"00:00:01:30", "frames run from 00 to 29 at 30 frames a second"},
-        {"00:00:01:100", "frames of more than two digits are not read"},
-        {"100:00:00:00", "hours of more than two digits are not read"},
-        {"00:00:01:15.2", "sub-frames are not read"},
-        {"00:00:05.000", "a clock time with a fraction instead of frames is not read (write hh:mm:ss:ff)"},
-        {"00:00:05", "a clock time without frames is not read (write hh:mm:ss:ff)"},
-        {"2.5h", "an offset in hours is not read: only seconds are (12.5s)"},
-        {"2.5m", "an offset in minutes is not read: only seconds are (12.5s)"},
-        {"2500ms", "an offset in milliseconds is not read: only seconds are (12.5s)"},
-        {"75f", "an offset in frames is not read: only seconds are (12.5s)"},
-        {"10000t", "an offset in ticks is not read: only seconds are (12.5s)"},
-        {"5s", "seconds without a decimal are not read (write 5.0s)"},
-        {"1.25s", "only one decimal is read: the digits after it are dropped"},
-        {"100.0s", "more than two digits of seconds are not read (99.9s at most)"},
-        {"", "not a TTML time expression"},
-        {"2.0", "not a TTML time expression"},
-        {"-1.0s", "not a TTML time expression"},
-        {"00:05", "not a TTML time expression"},
-    };
-    for (const auto &c : cases) {
-        EXPECT_EQ(timeValueProblem(c.value), c.problem) << c.value;
-    }
+// tt is element 1 and body element 2 unless the content has a head.
+std::string document(const std::string &parameters, const std::string &content) {
+    return "<tt xmlns=\"http://www.w3.org/ns/ttml\" xmlns:tts=\"http://www.w3.org/ns/ttml#styling\" "
+           "xmlns:ttp=\"http://www.w3.org/ns/ttml#parameter\"" +
+           parameters + ">" + content + "</tt>";
 }
 
+class Lint : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(session_.open(0)); }
+
+    LintReport lint(const std::string &original, uint32_t chunkBytes = std::numeric_limits<uint32_t>::max()) {
+        std::string held = original;
+        const ReadOutcome outcome = session_.runDocument(held, chunkBytes, 0, false);
+        const LibraryRun run = [this](std::string &bytes) {
+            return session_.runDocument(bytes, std::numeric_limits<uint32_t>::max(), 0, false);
+        };
+        return lintDocument("test.ttml", original, held, outcome, run);
+    }
+
+    // "4 not-inherited begin; fix: ..." per finding: what the table checks.
+    static std::vector<std::string> outline(const LintReport &report) {
+        std::vector<std::string> lines;
+        for (const Finding &f : report.findings) {
+            lines.push_back(std::to_string(f.element) + " " + f.kind + (f.attribute ? " " + *f.attribute : "") +
+                            (f.fix ? "; fix: " + *f.fix : "; no fix"));
+        }
+        return lines;
+    }
+
+    LibrarySession session_;
+};
+
 struct LintCase {
-    const char *name;
+    const char *behaviour;
     std::string document;
-    std::vector<int> cuedElements;
     std::vector<std::string> findings;
 };
 
-TEST(LintFindings, OneLinePerFindingWithTheElementNumber) {
+TEST_F(Lint, FindsEachDifferenceOnTheAttributeThatCausesIt) {
     const LintCase cases[] = {
-        {"clean", "<tt><body><p begin=\"1.0s\" end=\"2.0s\">Hi</p></body></tt>", {3}, {}},
-        {"refused text is probed",
-         "<tt><p begin=\"2.0s\" end=\"1.0s\" style=\"s\">Hi</p></tt>",
-         {},
-         {"element 2 <p>: text \"Hi\" gets no cue: the library said \"probe of <p begin=\\\"2.0s\\\" "
-          "end=\\\"1.0s\\\" style=\\\"s\\\">x</p>\""}},
-        {"timing on elements without text",
-         "<tt begin=\"1.0s\"><div end=\"2.0s\" xml:endTag=\"a\"><p begin=\"1.0s\" end=\"2.0s\">Hi</p></div></tt>",
-         {3},
-         {"element 1 <tt>: begin=\"1.0s\" on an element without text is kept as a pair only: its children do not "
-          "inherit it",
-          "element 2 <div>: end=\"2.0s\" on an element without text is kept as a pair only: its children do not "
-          "inherit it"}},
-        {"names that contain begin or end",
-         "<p begin=\"1.0s\" end=\"2.0s\" tts:beginning=\"0.5s\">Hi</p>",
-         {1},
-         {"element 1 <p>: tts:beginning=\"0.5s\" is read as the cue's begin, since its name contains \"begin\""}},
-        {"parameters and dur",
-         "<tt ttp:frameRate=\"30\" ttp:tickRate=\"90000\"><p begin=\"1.0s\" dur=\"1.0s\" end=\"2.0s\">Hi</p>"
-         "<p ttp:frameRate=\"24\" begin=\"1.0s\" end=\"2.0s\">Ho</p></tt>",
-         {2, 3},
-         {"element 1 <tt>: ttp:tickRate=\"90000\" is not read: tick times are not understood",
-          "element 2 <p>: dur=\"1.0s\" is not read: a cue lasts only from its begin to its end",
-          "element 3 <p>: ttp:frameRate=\"24\" is not read: frames always count 30 to the second"}},
-        {"values the library misreads",
-         "<p begin=\"5s\" end=\"00:00:02:00.5\">Hi</p>",
-         {1},
-         {"element 1 <p>: begin=\"5s\": seconds without a decimal are not read (write 5.0s)",
-          "element 1 <p>: end=\"00:00:02:00.5\": sub-frames are not read"}},
-        {"text that is not first",
-         "<p begin=\"1.0s\" end=\"2.0s\">Hi <b>there</b> you</p><q><!--c-->lost</q>",
-         {1, 2},
-         {"element 1 <p>: text \"you\" is not shown: only text that comes first in an element reaches a cue",
-          "element 3 <q>: text \"lost\" is not shown: only text that comes first in an element reaches a cue"}},
-        {"top-level siblings are walked", "<a/><b>x</b>", {}, {
-             "element 2 <b>: text \"x\" gets no cue: the library said \"probe of <b>x</b>\""}},
-        {"long text is shortened", "<p>" + std::string(50, 'w') + "</p>", {}, {
-             "element 1 <p>: text \"" + std::string(40, 'w') +
-             "...\" gets no cue: the library said \"probe of <p>x</p>\""}},
-        {"unreadable document", "<p>", {}, {"document: the tool's own read failed: Error reading Element value."}},
+        {"times the player reads as meant", document("", "<body><div><p begin=\"00:00:01:00\" end=\"2.0s\">Hi</p></div></body>"), {}},
+        {"a line break the library rewrites",
+         document("", "<body><p begin=\"1.0s\" end=\"2.0s\">a<br/>b</p></body>"), {}},
+        {"text in head without times reaches no cue",
+         document("", "<head><metadata><title>A title</title></metadata></head><body><p begin=\"1.0s\" end=\"2.0s\">Hi</p></body>"), {}},
+        {"nested offsets are not added",
+         document("", "<body begin=\"00:00:10:00\"><div begin=\"5.0s\"><p begin=\"1.0s\" end=\"2.0s\">A</p></div></body>"),
+         {"4 not-inherited begin; fix: begin=\"00:00:16:00\" on element 4 <p>",
+          "4 not-inherited end; fix: end=\"00:00:17:00\" on element 4 <p>"}},
+        {"a sequence of durations",
+         document("", "<body timeContainer=\"seq\"><p dur=\"1.0s\">A</p><p dur=\"2.0s\">B</p></body>"),
+         {"3 duration-not-read dur; fix: end=\"00:00:01:00\" on element 3 <p>",
+          "4 not-inherited; fix: begin=\"00:00:01:00\" on element 4 <p>",
+          "4 duration-not-read dur; fix: end=\"00:00:03:00\" on element 4 <p>"}},
+        {"dur ends it before end",
+         document("", "<body><p begin=\"1.0s\" end=\"5.0s\" dur=\"2.0s\">A</p></body>"),
+         {"3 duration-not-read dur; fix: end=\"00:00:03:00\" on element 3 <p>"}},
+        {"an offset in minutes is read as seconds",
+         document("", "<body><p begin=\"1.5m\" end=\"00:01:40:00\">A</p></body>"),
+         {"3 time-misread begin; fix: begin=\"00:01:30:00\" on element 3 <p>"}},
+        {"a clock time with a fraction is not read",
+         document("", "<body><p begin=\"00:00:04.000\" end=\"00:00:06.500\">A</p></body>"),
+         {"3 time-not-read begin; fix: begin=\"00:00:04:00\" on element 3 <p>",
+          "3 time-not-read end; fix: end=\"00:00:06:15\" on element 3 <p>"}},
+        {"frames at 25 a second",
+         document(" ttp:frameRate=\"25\"", "<body><p begin=\"00:00:01:20\" end=\"00:00:03:00\">A</p></body>"),
+         {"3 time-misread begin; fix: begin=\"00:00:01:24\" on element 3 <p>"}},
+        {"ticks",
+         document(" ttp:tickRate=\"10\"", "<body><p begin=\"10t\" end=\"3.0s\">A</p></body>"),
+         {"3 time-not-read begin; fix: begin=\"00:00:01:00\" on element 3 <p>"}},
+        {"no end anywhere", document("", "<body><p begin=\"1.0s\">A</p></body>"), {"3 no-end; no fix"}},
+        {"times past 99 hours",
+         document("", "<body><p begin=\"360000.0s\" end=\"360001.0s\">A</p></body>"),
+         {"3 time-not-read begin; no fix", "3 time-not-read end; no fix"}},
+        {"timed text in head",
+         document("", "<head><metadata><desc begin=\"1.0s\" end=\"2.0s\">About</desc></metadata></head>"
+                      "<body><p begin=\"1.0s\" end=\"2.0s\">Hi</p></body>"),
+         {"4 extra-cue; fix: remove begin and remove end on element 4 <desc>"}},
+        {"a line break written with a blank",
+         document("", "<body><p begin=\"1.0s\" end=\"2.0s\">a<br />b</p></body>"),
+         {"3 line-break; fix: write <br/> on element 4 <br>"}},
+        {"text after a span",
+         document("", "<body><p begin=\"1.0s\" end=\"2.0s\">Hello <span>world</span></p></body>"),
+         {"3 text-not-shown; no fix"}},
+        {"a parent with text and a timed child",
+         document("", "<body><p begin=\"1.0s\" end=\"5.0s\">Hello <span begin=\"1.0s\" end=\"2.0s\">there</span></p></body>"),
+         {"3 text-not-shown; no fix", "4 extra-cue; fix: remove begin and remove end on element 4 <span>"}},
+        {"a name that contains end",
+         document("", "<body><p begin=\"1.0s\" end=\"2.0s\" xml:endTag=\"x\">A</p></body>"),
+         {"3 time-word-in-name xml:endTag; fix: end=\"00:00:02:00\" as the last attribute on element 3 <p>"}},
+        {"a document the library refuses", "<tt><p>", {"0 refused; no fix"}},
     };
     for (const LintCase &c : cases) {
-        Document records;
-        for (int element : c.cuedElements) records.cues.push_back({0, 1, 1, 1, "", element});
-        const Probe probe = [](const std::string &document) { return "probe of " + document + "\n"; };
-        EXPECT_EQ(lintFindings(c.document, records, probe), c.findings) << c.name;
+        EXPECT_EQ(outline(lint(c.document)), c.findings) << c.behaviour;
     }
 }
 
-TEST(LintFindings, ASilentRefusalSaysSo) {
-    const Probe silent = [](const std::string &) { return std::string(); };
-    EXPECT_EQ(lintFindings("<p>Hi</p>", Document{}, silent),
-              std::vector<std::string>{"element 1 <p>: text \"Hi\" gets no cue: the library gave no reason"});
+TEST_F(Lint, AgreeingReadingsGiveBothCueListsAndNoFinding) {
+    const LintReport report = lint(document("", "<body><p begin=\"1.0s\" end=\"2.0s\">Hi</p></body>"));
+    ASSERT_EQ(report.intended.size(), 1u);
+    ASSERT_EQ(report.player.size(), 1u);
+    EXPECT_EQ(report.player[0].element, 3);
+    EXPECT_EQ(report.player[0].beginMs, 1000);
+    EXPECT_EQ(report.player[0].endMs, 2000);
+    EXPECT_TRUE(report.findings.empty());
+    EXPECT_FALSE(report.error);
+}
+
+TEST_F(Lint, AMisreadTimeGivesBothTimes) {
+    const LintReport report = lint(document("", "<body><p begin=\"1.5m\" end=\"00:01:40:00\">A</p></body>"));
+    ASSERT_EQ(report.findings.size(), 1u);
+    const Finding &f = report.findings[0];
+    EXPECT_EQ(f.value, std::optional<std::string>("1.5m"));
+    EXPECT_EQ(f.playerMs, std::optional<int64_t>(1500));
+    EXPECT_EQ(f.intendedMs, std::optional<int64_t>(90000));
+}
+
+TEST_F(Lint, NotInheritedNamesTheAncestorAndItsNumber) {
+    const LintReport report =
+        lint(document("", "<body><div begin=\"00:00:10:00\"><p begin=\"1.0s\" end=\"2.0s\">A</p></div></body>"));
+    ASSERT_FALSE(report.findings.empty());
+    EXPECT_NE(report.findings[0].message.find("<div> element 3 (begin=\"00:00:10:00\")"), std::string::npos)
+        << report.findings[0].message;
+}
+
+TEST(PlayerClock, TheNearestFrameAsTheLibraryReadsItBack) {
+    const struct {
+        int64_t ms;
+        const char *clock;
+    } cases[] = {
+        {0, "00:00:00:00"},          {1000, "00:00:01:00"},        {1500, "00:00:01:15"},
+        {1033, "00:00:01:01"},       {1049, "00:00:01:01"},        {1051, "00:00:01:02"},
+        {1990, "00:00:02:00"},       {3723966, "01:02:03:29"},     {359999966, "99:59:59:29"},
+    };
+    for (const auto &c : cases) EXPECT_EQ(playerClock(c.ms), std::optional<std::string>(c.clock)) << c.ms;
+    EXPECT_FALSE(playerClock(-1));
+    EXPECT_FALSE(playerClock(360000000));
+}
+
+TEST(CutAtCharacter, NeverEndsInsideAUtf8Character) {
+    const struct {
+        std::string text;
+        std::size_t maxBytes;
+        std::string cut;
+    } cases[] = {
+        {"abc", 2, "ab"},
+        {"a\xC3\xA9", 2, "a"},               // é would need bytes 2 and 3
+        {"a\xC3\xA9", 3, "a\xC3\xA9"},
+        {"\xE2\x80\x99x", 2, ""},            // a three-byte quote mark
+        {"\xF0\x9F\x98\x80", 3, ""},
+        {"a\xE9z", 2, "a\xE9"},              // a Latin-1 byte counts as one
+        {"\xC3", 1, "\xC3"},                 // a lone lead byte too
+    };
+    for (const auto &c : cases) EXPECT_EQ(cutAtCharacter(c.text, c.maxBytes), c.cut) << c.text;
+    EXPECT_EQ(quotedText("\xC3\xA9\xC3\xA9", 3), "\"\xC3\xA9...\"");
+}
+
+TEST(ReadingsAgree, SameElementSameTextTimesWithinTolerance) {
+    const IntendedCue meant{4, 1000, 2000, "a\nb"};
+    const struct {
+        const char *name;
+        PlayerCue player;
+        bool agree;
+    } cases[] = {
+        {"the line break as the space the library shows", {4, 1000, 2000, "a b"}, true},
+        {"a millisecond off", {4, 1001, 1999, "a b"}, true},
+        {"two milliseconds off", {4, 1002, 2000, "a b"}, false},
+        {"another element", {5, 1000, 2000, "a b"}, false},
+        {"other text", {4, 1000, 2000, "a  b"}, false},
+    };
+    for (const auto &c : cases) EXPECT_EQ(readingsAgree({meant}, {c.player}, kAgreementMs), c.agree) << c.name;
+    EXPECT_FALSE(readingsAgree({IntendedCue{4, 1000, std::nullopt, "a b"}}, {PlayerCue{4, 1000, 2000, "a b"}},
+                               kAgreementMs));
+    EXPECT_FALSE(readingsAgree({meant}, {}, kAgreementMs));
 }
 
 }  // namespace

@@ -1,0 +1,113 @@
+#include "lint_output.h"
+
+#include "cue_formats.h"
+
+namespace subparse {
+namespace {
+
+std::string numberOrNull(const std::optional<int64_t> &number) {
+    return number ? std::to_string(*number) : std::string("null");
+}
+
+std::string stringOrNull(const std::optional<std::string> &text) { return text ? jsonString(*text) : "null"; }
+
+std::string intendedJson(const IntendedCue &cue) {
+    return "{\"element\": " + std::to_string(cue.element) + ", \"beginMs\": " + std::to_string(cue.beginMs) +
+           ", \"endMs\": " + numberOrNull(cue.endMs) + ", \"text\": " + jsonString(cue.text) + "}";
+}
+
+std::string playerJson(const PlayerCue &cue) {
+    return "{\"element\": " + std::to_string(cue.element) + ", \"beginMs\": " + std::to_string(cue.beginMs) +
+           ", \"endMs\": " + std::to_string(cue.endMs) + ", \"text\": " + jsonString(cue.text) + "}";
+}
+
+std::string findingJson(const Finding &f) {
+    return "{\"element\": " + std::to_string(f.element) + ", \"kind\": " + jsonString(f.kind) +
+           ", \"attribute\": " + stringOrNull(f.attribute) + ", \"value\": " + stringOrNull(f.value) +
+           ", \"playerMs\": " + numberOrNull(f.playerMs) + ", \"intendedMs\": " + numberOrNull(f.intendedMs) +
+           ", \"message\": " + jsonString(f.message) + ", \"fix\": " + stringOrNull(f.fix) + "}";
+}
+
+template <typename Item, typename Write>
+std::string jsonArray(const char *name, const std::vector<Item> &items, Write write) {
+    std::string out = ",\n    \"" + std::string(name) + "\": [";
+    for (std::size_t i = 0; i < items.size(); ++i) out += (i == 0 ? "\n      " : ",\n      ") + write(items[i]);
+    return out + (items.empty() ? "]" : "\n    ]");
+}
+
+bool showsNothing(const LintReport &report) {
+    if (report.error) return true;
+    if (report.intended.empty()) return false;
+    for (const Finding &f : report.findings) {
+        if (f.kind == "refused") return true;
+    }
+    // Every intended element has a finding: none of them is shown as meant.
+    for (const IntendedCue &cue : report.intended) {
+        bool found = false;
+        for (const Finding &f : report.findings) found = found || f.element == cue.element;
+        if (!found) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const char *const kFindingKinds[12] = {
+    "refused",         "time-not-read",  "time-misread",   "no-end",
+    "not-inherited",   "duration-not-read", "text-not-shown", "extra-cue",
+    "time-word-in-name", "unsupported-time-base", "character-lost", "line-break",
+};
+
+std::string lintText(const LintReport &report) {
+    const std::string file = displayText(report.file, false);
+    std::string out;
+    for (const Finding &f : report.findings) {
+        out += file + ": ";
+        out += f.element == 0 ? std::string("document")
+                              : "element " + std::to_string(f.element) + " <" + displayText(f.elementName, false) + ">";
+        out += ": " + f.kind + ": " + f.message;
+        if (f.fix) out += "; fix: " + *f.fix;
+        out += "\n";
+    }
+    return out;
+}
+
+std::string LintJson::document(const LintReport &report) {
+    std::string out = first_ ? "\n  {\n" : ",\n  {\n";
+    first_ = false;
+    out += "    \"file\": " + jsonString(report.file);
+    if (report.error) out += ",\n    \"error\": " + jsonString(*report.error);
+    out += jsonArray("intended", report.intended, intendedJson);
+    out += jsonArray("player", report.player, playerJson);
+    out += jsonArray("findings", report.findings, findingJson);
+    return out + "\n  }";
+}
+
+std::string LintJson::footer() const { return first_ ? "]\n" : "\n]\n"; }
+
+void LintSummary::add(const LintReport &report) {
+    ++files_;
+    for (const Finding &f : report.findings) ++kinds_[f.kind];
+    if (report.findings.empty()) {
+        ++everything_;
+    } else if (showsNothing(report)) {
+        ++nothing_;
+    } else {
+        ++part_;
+    }
+}
+
+std::string LintSummary::text() const {
+    std::string out = "files: " + std::to_string(files_) + "\n";
+    out += "shows everything: " + std::to_string(everything_) + "\n";
+    out += "shows part: " + std::to_string(part_) + "\n";
+    out += "shows nothing: " + std::to_string(nothing_) + "\n";
+    out += "findings by kind:\n";
+    for (const char *kind : kFindingKinds) {
+        const auto found = kinds_.find(kind);
+        out += "  " + std::string(kind) + ": " + std::to_string(found == kinds_.end() ? 0 : found->second) + "\n";
+    }
+    return out;
+}
+
+}  // namespace subparse

@@ -1,0 +1,73 @@
+#include "lint_run.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <limits>
+
+#include "lint.h"
+
+namespace subparse {
+namespace {
+
+// Fewer files than this finish before a progress line would help.
+constexpr std::size_t kFilesForProgress = 20;
+
+}  // namespace
+
+LintRun::LintRun(LibrarySession &session, LintOutputKind kind, std::size_t fileCount)
+    : session_(session), kind_(kind), fileCount_(fileCount),
+      showProgress_(kind == LintOutputKind::Summary && fileCount >= kFilesForProgress && isatty(STDERR_FILENO)) {}
+
+std::string LintRun::header() const { return kind_ == LintOutputKind::Json ? json_.header() : std::string(); }
+
+std::string LintRun::document(const std::string &name, const std::string &original, const std::string &held,
+                              const ReadOutcome &outcome, bool *agree) {
+    const LibraryRun run = [this](std::string &bytes) {
+        return session_.runDocument(bytes, std::numeric_limits<uint32_t>::max(), 0, false);
+    };
+    const LintReport report = lintDocument(name, original, held, outcome, run);
+    *agree = report.findings.empty();
+    return written(report);
+}
+
+std::string LintRun::unreadable(const std::string &name, const std::string &problem) {
+    LintReport report;
+    report.file = name;
+    report.error = "cannot read: " + problem;
+    Finding finding;
+    finding.kind = "refused";
+    finding.message = "not converted: " + *report.error;
+    report.findings.push_back(finding);
+    return written(report);
+}
+
+std::string LintRun::written(const LintReport &report) {
+    ++done_;
+    progress();
+    switch (kind_) {
+    case LintOutputKind::Text:
+        return lintText(report);
+    case LintOutputKind::Json:
+        return json_.document(report);
+    case LintOutputKind::Summary:
+        summary_.add(report);
+        return "";
+    }
+    return "";
+}
+
+void LintRun::progress() {
+    if (!showProgress_) return;
+    std::fprintf(stderr, "\rsubparse: %zu of %zu files", done_, fileCount_);
+    if (done_ == fileCount_) std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+std::string LintRun::footer() {
+    if (kind_ == LintOutputKind::Json) return json_.footer();
+    if (kind_ == LintOutputKind::Summary) return summary_.text();
+    return "";
+}
+
+}  // namespace subparse

@@ -1,0 +1,97 @@
+// Probe documents are built with TinyXML so that every value is escaped as
+// XML requires and reaches both readers byte for byte as the document had it.
+#include "lint_values.h"
+
+#include <tinyxml.h>
+
+#include "author_reading.h"
+
+namespace subparse {
+namespace {
+
+// The largest time the library reads (hours have two digits).
+const char kLatestPlayerTime[] = "99:59:59:29";
+
+std::string printed(const TiXmlNode &node) {
+    TiXmlPrinter printer;
+    printer.SetStreamPrinting();
+    node.Accept(&printer);
+    return printer.Str();
+}
+
+TiXmlElement paragraph(const std::string &attribute, const std::string &value) {
+    TiXmlElement p("p");
+    if (!attribute.empty()) p.SetAttribute(attribute, value);
+    p.LinkEndChild(new TiXmlText("x"));
+    return p;
+}
+
+}  // namespace
+
+std::optional<TimeRole> roleOfName(const std::string &name) {
+    if (name.find("begin") != std::string::npos) return TimeRole::Begin;
+    if (name.find("end") != std::string::npos) return TimeRole::End;
+    return std::nullopt;
+}
+
+ValueReadings::ValueReadings(LibraryRun run, const TiXmlElement *root) : run_(std::move(run)) {
+    if (root == nullptr) return;
+    for (const TiXmlAttribute *a = root->FirstAttribute(); a != nullptr; a = a->Next()) {
+        if (!roleOfName(a->Name()) && a->NameTStr() != "dur") rootAttributes_[a->Name()] = a->Value();
+    }
+}
+
+std::optional<int64_t> ValueReadings::libraryCue(const std::string &begin, const std::string &end, bool wantBegin,
+                                                 std::string *messages) {
+    TiXmlElement p("p");
+    if (!begin.empty()) p.SetAttribute("begin", begin);
+    p.SetAttribute("end", end);
+    p.LinkEndChild(new TiXmlText("x"));
+    std::string bytes = printed(p);
+    const ReadOutcome outcome = run_(bytes);
+    *messages = outcome.messages;
+    if (!outcome.read || outcome.records.cues.size() != 1) return std::nullopt;
+    const Cue &cue = outcome.records.cues.front();
+    return wantBegin ? cue.startMs : cue.startMs + cue.durationMs;
+}
+
+std::optional<int64_t> ValueReadings::player(const std::string &value) {
+    const auto known = player_.find(value);
+    if (known != player_.end()) return known->second;
+    // As an end after the default begin 0, any time above 0 makes a cue;
+    // 0 itself only shows as a begin before a later end.
+    std::string messages;
+    std::optional<int64_t> ms = libraryCue("", value, false, &messages);
+    playerMessages_[value] = messages;
+    if (!ms) ms = libraryCue(value, kLatestPlayerTime, true, &messages);
+    player_[value] = ms;
+    return ms;
+}
+
+std::string ValueReadings::playerMessages(const std::string &value) const {
+    const auto found = playerMessages_.find(value);
+    return found != playerMessages_.end() ? found->second : std::string();
+}
+
+std::optional<int64_t> ValueReadings::author(TimeRole role, const std::string &value) {
+    const auto key = std::make_pair(static_cast<int>(role), value);
+    const auto known = author_.find(key);
+    if (known != author_.end()) return known->second;
+    TiXmlElement tt("tt");
+    tt.SetAttribute("xmlns", "http://www.w3.org/ns/ttml");
+    for (const auto &attribute : rootAttributes_) tt.SetAttribute(attribute.first, attribute.second);
+    TiXmlElement body("body");
+    body.InsertEndChild(paragraph(role == TimeRole::Begin ? "begin" : "end", value));
+    tt.InsertEndChild(body);
+    const std::string bytes = printed(tt);
+    const AuthorReading reading = readAsAuthorMeant(bytes, bytes);
+    std::optional<int64_t> ms;
+    if (reading.parsed && !reading.cues.empty()) {
+        const IntendedCue &cue = reading.cues.front();
+        ms = role == TimeRole::Begin ? std::optional<int64_t>(cue.beginMs) : cue.endMs;
+    }
+    author_[key] = ms;
+    return ms;
+}
+
+}  // namespace subparse
