@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "html_page.h"
 #include "lint.h"
 
 namespace subparse {
@@ -53,6 +54,9 @@ std::string LintRun::written(const LintReport &report) {
     case LintOutputKind::Summary:
         summary_.add(report);
         return "";
+    case LintOutputKind::Html:
+        reports_.push_back(report);
+        return "";
     }
     return "";
 }
@@ -67,6 +71,7 @@ void LintRun::progress() {
 std::string LintRun::footer() {
     if (kind_ == LintOutputKind::Json) return json_.footer();
     if (kind_ == LintOutputKind::Summary) return summary_.text();
+    if (kind_ == LintOutputKind::Html) return htmlPage(reports_);
     return "";
 }
 

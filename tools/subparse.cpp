@@ -36,7 +36,10 @@ const char kUsage[] =
     "  --format FORMAT  table (default): one row per cue with start, end, duration,\n"
     "                   element number and text, then its element's pairs;\n"
     "                   json: per document, every field of every cue and pair;\n"
-    "                   srt or vtt: a subtitle file (negative starts become 0)\n"
+    "                   srt or vtt: a subtitle file (negative starts become 0);\n"
+    "                   html: one page drawing, per document, the cues the\n"
+    "                   author meant and the player's on a time axis, with the\n"
+    "                   --lint findings and a table of the cues\n"
     "  --offset MS      timeOffsetMs of the handle, added to every cue start\n"
     "                   (-2147483648 to 2147483647; default 0)\n"
     "  --time-base MS   time base of each read cycle, added to every cue start\n"
@@ -86,6 +89,7 @@ struct Options {
     uint32_t chunkBytes = std::numeric_limits<uint32_t>::max();
     std::string outputPath;
     bool lint = false;
+    bool html = false;  // --format html: lint's reports drawn as one page
     bool summary = false;
     bool help = false;
     std::vector<std::string> files;
@@ -157,8 +161,11 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *problem)
         }
         long long number = 0;
         if (argument == "--format") {
-            if (!subparse::formatNamed(value, &options->format)) {
-                *problem = "--format: '" + value + "' is not one of table, json, srt, vtt";
+            options->html = value == "html";
+            if (options->html) {
+                options->format = Format::Table;
+            } else if (!subparse::formatNamed(value, &options->format)) {
+                *problem = "--format: '" + value + "' is not one of table, json, srt, vtt, html";
                 return false;
             }
         } else if (argument == "--offset") {
@@ -188,6 +195,11 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *problem)
             options->outputPath = value;
         }
     }
+    if (options->html && options->summary) {
+        *problem = "--summary writes counts, not --format html";
+        return false;
+    }
+    options->lint = options->lint || options->html;
     if (options->summary && !options->lint) {
         *problem = "--summary needs --lint";
         return false;
@@ -244,6 +256,7 @@ private:
     static void warning(const std::string &line) { error(line); }
 
     static subparse::LintOutputKind lintOutput(const Options &options) {
+        if (options.html) return subparse::LintOutputKind::Html;
         if (options.summary) return subparse::LintOutputKind::Summary;
         return options.format == Format::Json ? subparse::LintOutputKind::Json : subparse::LintOutputKind::Text;
     }
