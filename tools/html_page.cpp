@@ -49,14 +49,15 @@ const char kStyle[] =
 // Sets each drawing's width to the window, zooms it by the buttons, and
 // shows only as many tick labels as have room.
 const char kScript[] =
-    "(function(){var strides=[1,2,5,10,20,50,100,200,500,1000];"
+    "(function(){"
     "function layout(t){var w=Math.round(t.fit*t.zoom);"
     "t.svgs.forEach(function(s){s.setAttribute('width',w);});"
-    "var px=w*t.step/t.span,stride=1000;"
-    "for(var i=0;i<strides.length;i++){if(strides[i]*px>=90){stride=strides[i];break;}}"
+    "var px=w*t.step/t.span,stride=t.strides[t.strides.length-1];"
+    "for(var i=0;i<t.strides.length;i++){if(t.strides[i]*px>=t.gap){stride=t.strides[i];break;}}"
     "t.ticks.forEach(function(g){g.setAttribute('display',(+g.dataset.n)%stride?'none':'inline');});}"
     "document.querySelectorAll('.timeline').forEach(function(el){"
     "var t={zoom:1,span:+el.dataset.span,step:+el.dataset.step,deepest:+el.dataset.deepest,"
+    "strides:el.dataset.strides.split(' ').map(Number),gap:+el.dataset.labelGap,"
     "svgs:el.querySelectorAll('svg.axis,svg.lanes'),ticks:el.querySelectorAll('g.tick'),"
     "fit:Math.max(400,el.clientWidth-170)};layout(t);"
     "var bar=document.querySelector('.zoom[data-for=\"'+el.id+'\"]');"

@@ -7,6 +7,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,8 +23,24 @@ constexpr int kBaseWidthPx = 1000;    // the drawing's width before the script f
 constexpr int kLaneHeightPx = 18;
 constexpr int kNameWidthPx = 110;
 constexpr int kAxisHeightPx = 30;
-constexpr int kMostTicks = 200;       // at the finest step; the script shows every n-th
+// Ticks at the finest step, of which the script shows every n-th: enough
+// that a deep zoom still has labels, in proportion to the cues so the
+// page's size stays so.
+constexpr std::size_t kFewestTicks = 200;
+constexpr std::size_t kMostTicks = 5000;
+constexpr std::size_t kCuesPerTick = 4;
+constexpr double kWidestTickGapPx = 1200;  // the zoom stops before ticks are further apart
 constexpr int kLabelSpacingPx = 90;   // the least room between two shown labels
+// Every n-th tick is labelled, n from this list: multiples of 3 and 6 make
+// 15 s, 30 s and 1 min of the 5 s and 10 s steps. The script reads it from
+// the page, so both pick the same.
+constexpr int64_t kLabelStrides[] = {1, 2, 3, 6, 12, 30, 60, 120, 300, 600, 1200};
+
+std::string labelStrides() {
+    std::string list;
+    for (int64_t stride : kLabelStrides) list += (list.empty() ? "" : " ") + std::to_string(stride);
+    return list;
+}
 
 // Whole numbers of any size; "%.0f" has no decimal point for a locale to change.
 std::string whole(double value) {
@@ -82,12 +99,12 @@ Axis axisOf(const LintReport &report) {
     return axis;
 }
 
-// The finest round step that gives at most kMostTicks ticks.
-int64_t tickStep(const Axis &axis) {
+// The finest round step that gives at most `ticks` ticks.
+int64_t tickStep(const Axis &axis, std::size_t ticks) {
     static const int64_t kRound[] = {1,      2,      5,      10,      20,      50,      100,     200,
                                      500,    1000,   2000,   5000,    10000,   15000,   30000,   60000,
                                      120000, 300000, 600000, 900000,  1800000, 3600000, 7200000, 21600000};
-    const double wanted = axis.span() / kMostTicks;
+    const double wanted = axis.span() / static_cast<double>(ticks);
     for (int64_t step : kRound) {
         if (static_cast<double>(step) >= wanted) return step;
     }
@@ -100,10 +117,10 @@ int64_t tickStep(const Axis &axis) {
 // whenever the width changes.
 int64_t labelStride(const Axis &axis, int64_t step, double widthPx) {
     const double stepPx = widthPx * static_cast<double>(step) / axis.span();
-    for (int64_t stride : {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000}) {
+    for (int64_t stride : kLabelStrides) {
         if (static_cast<double>(stride) * stepPx >= kLabelSpacingPx) return stride;
     }
-    return 1000;
+    return kLabelStrides[std::size(kLabelStrides) - 1];
 }
 
 std::string axisSvg(const Axis &axis, int64_t step) {
@@ -252,14 +269,19 @@ std::string timeline(const LintReport &report, const CueFates &fates, const std:
                      const FindingOfCue &findingOfCue) {
     const LaneDrawing drawing(report, fates, prefix, findingOfCue);
     const Axis &axis = drawing.axis();
-    const int64_t step = tickStep(axis);
-    // At the deepest zoom a pixel is about a millisecond.
-    const double deepestZoom = std::min(2000.0, std::max(1.0, axis.span() / kBaseWidthPx));
+    const std::size_t cues = report.intended.size() + report.player.size();
+    const int64_t step = tickStep(axis, std::min(kMostTicks, std::max(kFewestTicks, cues / kCuesPerTick)));
+    // The deepest zoom: a pixel a millisecond, ticks kWidestTickGapPx apart,
+    // or a drawing 2000 times the first width, whichever comes first.
+    const double stepPx = kBaseWidthPx * static_cast<double>(step) / axis.span();
+    const double deepestZoom =
+        std::max(1.0, std::min({2000.0, axis.span() / kBaseWidthPx, kWidestTickGapPx / stepPx}));
     return "<div class=\"zoom\" data-for=\"" + timelineId(prefix) +
            "\">Zoom: <button type=\"button\" data-zoom=\"0.5\">\xE2\x88\x92</button><button type=\"button\" "
            "data-zoom=\"2\">+</button><button type=\"button\" data-zoom=\"0\">fit</button></div><div class=\"timeline\" "
            "id=\"" + timelineId(prefix) + "\" data-span=\"" + whole(axis.span()) + "\" data-step=\"" +
-           std::to_string(step) + "\" data-deepest=\"" + whole(deepestZoom) +
+           std::to_string(step) + "\" data-deepest=\"" + whole(deepestZoom) + "\" data-strides=\"" + labelStrides() +
+           "\" data-label-gap=\"" + std::to_string(kLabelSpacingPx) +
            "\"><div class=\"row axis-row\"><div class=\"corner\"></div>" + axisSvg(axis, step) +
            "</div><div class=\"row\">" + drawing.names() + drawing.lanes() + "</div></div>";
 }
