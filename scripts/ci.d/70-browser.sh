@@ -22,10 +22,13 @@ mkdir -p "$work"
 profile="$(mktemp -d)"
 trap 'rm -rf "$profile"' EXIT
 
-# Bounded per run: a page that does not load in time fails the step.
+# Bounded per run: a page that does not load in time fails the step. A
+# container's small /dev/shm would crash the renderer on the large page,
+# hence --disable-dev-shm-usage.
 browser() {
     local flags=(--headless --disable-gpu --no-first-run --disable-background-networking
-        --disable-component-update --disable-sync --user-data-dir="$profile/$RANDOM$RANDOM")
+        --disable-component-update --disable-sync --disable-dev-shm-usage
+        --user-data-dir="$profile/$RANDOM$RANDOM")
     [ "$(id -u)" -eq 0 ] && flags+=(--no-sandbox)
     timeout 120 chromium "${flags[@]}" "$@" 2>>"$work/chromium.log"
 }
@@ -47,6 +50,11 @@ for example in examples/*.ttml; do
     browser --dump-dom "file://$PWD/$work/$name.html" >"$work/$name.dom"
     checker counts "$work/$name.dom" "$work/$name.json" "$example" || failed=1
 done
+
+# All examples on one page, as a catalogue would be drawn.
+pages all-examples examples/*.ttml
+browser --dump-dom "file://$PWD/$work/all-examples.html" >"$work/all-examples.dom"
+checker counts "$work/all-examples.dom" "$work/all-examples.json" "all examples on one page" || failed=1
 
 checker generate 10000 >"$work/ten-thousand.ttml"
 pages ten-thousand "$work/ten-thousand.ttml"
