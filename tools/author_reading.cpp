@@ -5,12 +5,15 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <cmath>
 #include <set>
 
 #include "model_content.h"
 #include "model_document.h"
 #include "model_names.h"
+#include "model_notes.h"
+#include "model_presentation.h"
+#include "model_regions.h"
+#include "model_styles.h"
 #include "model_text.h"
 #include "model_timing.h"
 
@@ -25,9 +28,9 @@ const TiXmlElement *rootOf(const TiXmlDocument &document) {
     return document.FirstChildElement();
 }
 
-const TiXmlElement *bodyOf(const TiXmlElement &root) {
+const TiXmlElement *childNamed(const TiXmlElement &root, const char *name) {
     for (const TiXmlElement *child = root.FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
-        if (isNamed(*child, "body")) return child;
+        if (isNamed(*child, name)) return child;
     }
     return nullptr;
 }
@@ -46,43 +49,6 @@ void numberElements(const std::string &held, AuthorReading *reading, std::vector
     }
 }
 
-// What the time base changes that the model reads as media time.
-class TimeBaseNotes {
-public:
-    TimeBaseNotes(const TimingParameters &parameters, int32_t rootNumber)
-        : parameters_(parameters), rootNumber_(rootNumber) {}
-
-    void seen(const ContentNode &node, const char *attribute, const TimeValue &value) {
-        if (parameters_.timeBase == TimeBase::clock && firstClock_ == 0) firstClock_ = node.number;
-        if (parameters_.timeBase == TimeBase::smpte && firstSmpte_ == 0 &&
-            std::fabs(value.smpteSeconds - value.seconds) >= 0.0005) {
-            firstSmpte_ = node.number;
-            smpteAttribute_ = attribute;
-        }
-    }
-
-    void report(std::vector<NotModelled> *notes) const {
-        if (firstClock_ != 0) {
-            notes->push_back({rootNumber_, "ttp:timeBase", "clock",
-                              "wall-clock times have no place on the media time line; read as media times (first "
-                              "on element " + std::to_string(firstClock_) + ")"});
-        }
-        if (firstSmpte_ == 0) return;
-        const bool dropping = parameters_.dropMode != DropMode::nonDrop;
-        notes->push_back({rootNumber_, dropping ? "ttp:dropMode" : "ttp:timeBase",
-                          dropping ? (parameters_.dropMode == DropMode::dropNTSC ? "dropNTSC" : "dropPAL") : "smpte",
-                          "smpte time codes (markers) read as media times; counted as time codes they differ (first "
-                          "the " + smpteAttribute_ + " of element " + std::to_string(firstSmpte_) + ")"});
-    }
-
-private:
-    const TimingParameters &parameters_;
-    int32_t rootNumber_;
-    int32_t firstClock_ = 0;
-    int32_t firstSmpte_ = 0;
-    std::string smpteAttribute_;
-};
-
 void readContent(const std::string &original, const std::vector<int32_t> &numbers, AuthorReading *reading) {
     TiXmlDocument model;
     if (!parseKeepingWhiteSpace(original, &model)) return;
@@ -91,7 +57,7 @@ void readContent(const std::string &original, const std::vector<int32_t> &number
     ElementNumbers numberOf;
     for (std::size_t i = 0; i < elements.size(); ++i) numberOf[elements[i]] = numbers[i];
     const TiXmlElement *root = rootOf(model);
-    const TiXmlElement *body = root != nullptr ? bodyOf(*root) : nullptr;
+    const TiXmlElement *body = root != nullptr ? childNamed(*root, "body") : nullptr;
     if (body == nullptr) return;
 
     const TimingParameters parameters = readTimingParameters(*root);
@@ -102,7 +68,11 @@ void readContent(const std::string &original, const std::vector<int32_t> &number
     });
     notes.report(&reading->notModelled);
 
-    const TimingOnly presentation;
+    const TiXmlElement *head = childNamed(*root, "head");
+    const StyleSheet styles(head);
+    const RegionLayout layout(head, parameters, styles);
+    const StyledPresentation presentation(tree, styles, layout);
+    noteUnmodelledFeatures(tree, head, numberOf, &reading->notModelled);
     for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
         if (tree.nodes[i].kind == ContentKind::p) {
             appendParagraphCues(tree, static_cast<int>(i), presentation, &reading->cues);

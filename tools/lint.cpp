@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 
 #include "cue_formats.h"
 #include "lint_edit.h"
@@ -81,18 +82,24 @@ struct Group {
 
 class DocumentLint {
 public:
-    DocumentLint(const AuthorReading &reading, const std::string &held, const LibraryRun &run, LintReport *report)
-        : reading_(reading), run_(run), report_(report),
+    DocumentLint(const AuthorReading &reading, const std::string &original, const std::string &held,
+                 const LibraryRun &run, LintReport *report)
+        : reading_(reading), original_(original), heldBytes_(held), run_(run), report_(report),
           values_(run, reading.document ? reading.document->RootElement() : nullptr) {
         held_.Parse(held.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
         heldByNumber_.push_back(nullptr);
         numberHeld(held_.FirstChildElement(), &heldByNumber_);
+        for (std::size_t n = 1; n < heldByNumber_.size(); ++n) heldNumberOf_[heldByNumber_[n]] = static_cast<int32_t>(n);
+        heldAsUtf8_.Parse(held.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        heldAsUtf8ByNumber_.push_back(nullptr);
+        numberHeld(heldAsUtf8_.FirstChildElement(), &heldAsUtf8ByNumber_);
         for (std::size_t n = 1; n < reading.elementByNumber.size(); ++n) {
             numberOf_[reading.elementByNumber[n]] = static_cast<int32_t>(n);
         }
     }
 
     void run() {
+        for (IntendedCue &cue : report_->intended) withReferencedCharacters(&cue);
         std::map<int32_t, Group> groups;
         for (const IntendedCue &cue : report_->intended) groups[cue.element].intended.push_back(cue);
         for (const PlayerCue &cue : report_->player) groups[cue.element].player.push_back(cue);
@@ -136,6 +143,20 @@ private:
         return group->findings.back();
     }
 
+    // Without a UTF-8 declaration TinyXML keeps only the lowest byte of a
+    // character reference, and so the model's text does too; the author
+    // meant the character the reference names, as a UTF-8 read gives it.
+    void withReferencedCharacters(IntendedCue *cue) {
+        const TiXmlElement *element = held(cue->element);
+        const std::size_t n = static_cast<std::size_t>(cue->element);
+        if (element == nullptr || n >= heldAsUtf8ByNumber_.size() || element->GetText() == nullptr) return;
+        const char *meant = heldAsUtf8ByNumber_[n]->GetText();
+        if (meant != nullptr && cue->text == element->GetText() && cue->text != meant) {
+            cue->text = meant;
+            referencesLost_.insert(cue->element);
+        }
+    }
+
     void analyse(Group *group) {
         const TiXmlElement *element = held(group->element);
         if (element == nullptr) return;
@@ -173,7 +194,7 @@ private:
             if (meant == shown) continue;
             if (meant.compare(0, shown.size(), shown) == 0) {
                 textAfter(group, first->NextSibling(), "only " + quotedText(shown, kShownTextBytes) +
-                                                           " is shown of " + quotedText(meant, kShownTextBytes) +
+                                                           " is shown of " + quotedText(cue.text, kShownTextBytes) +
                                                            ": the text stops at ");
             } else if (shown.compare(0, meant.size(), meant) == 0) {
                 Finding &f = add(group, "extra-cue",
@@ -182,8 +203,13 @@ private:
                                      " (the rest is not active or styled not to show then)");
                 f.value = shown;
                 group->unfixable = "the player shows all of an element's first text";
-            } else {
+            } else if (referencesLost_.count(group->element) != 0) {
                 characterLost(group, shown, meant);
+            } else {
+                add(group, "text-not-shown",
+                    "the player shows " + quotedText(shown, kShownTextBytes) + " where a presentation shows " +
+                        quotedText(meant, kShownTextBytes));
+                group->unfixable = "the player shows the text that comes first in an element, whenever it is timed";
             }
             return true;
         }
@@ -195,22 +221,39 @@ private:
         const std::string name = child != nullptr ? child->ValueStr() : std::string();
         const bool lineBreak = name == "br" || (name.size() > 3 && name.compare(name.size() - 3, 3, ":br") == 0);
         if (lineBreak) {
+            const bool endsAPiece = endedAPiece(*child);
             Finding &f = add(group, "line-break",
-                             lead + named(*child) +
-                                 ", a line break the library keeps as an element (written <br /> with a blank, or "
-                                 "a <br/> that ends a piece sent with --chunk), and the text after it is not shown");
-            const auto number = numberOf_.find(original(numberOfHeld(*child)));
-            if (number != numberOf_.end()) f.edits.push_back({Edit::Action::LineBreakTag, number->second, "", ""});
+                             lead + named(*child) + ", a line break the library keeps as an element (" +
+                                 (endsAPiece ? "a <br/> that ends a piece it was sent" : "written other than <br/>") +
+                                 "), and the text after it is not shown");
+            f.edits.push_back({endsAPiece ? Edit::Action::LineBreakInOnePiece : Edit::Action::LineBreakTag,
+                               numberOfHeld(*child), "", ""});
             return;
         }
         const std::string what = child != nullptr ? named(*child) : std::string("a comment or other markup");
-        add(group, "text-not-shown", lead + what + ", and the player shows only the text that comes first in an element");
-        group->unfixable = "the player shows only an element's first text";
+        add(group, "text-not-shown", lead + what);
+        group->unfixable = "the player shows only the text that comes first in an element";
     }
 
     int32_t numberOfHeld(const TiXmlElement &element) const {
-        const auto at = std::find(heldByNumber_.begin(), heldByNumber_.end(), &element);
-        return at == heldByNumber_.end() ? 0 : static_cast<int32_t>(at - heldByNumber_.begin());
+        const auto found = heldNumberOf_.find(&element);
+        return found == heldNumberOf_.end() ? 0 : found->second;
+    }
+
+    // Whether a line-break element is a <br/> the library left as it was
+    // because it ended a piece: the k-th line-break element is the k-th
+    // "<br" tag of the held bytes (comments holding one would mislead).
+    bool endedAPiece(const TiXmlElement &lineBreak) const {
+        std::size_t k = 0;
+        for (std::size_t n = 1; n < heldByNumber_.size() && heldByNumber_[n] != &lineBreak; ++n) {
+            if (localName(heldByNumber_[n]->ValueStr()) == "br") ++k;
+        }
+        for (std::size_t at = heldBytes_.find("<br"); at != std::string::npos; at = heldBytes_.find("<br", at + 3)) {
+            const char next = at + 3 < heldBytes_.size() ? heldBytes_[at + 3] : '\0';
+            if (next != '/' && next != '>' && !std::isspace(static_cast<unsigned char>(next))) continue;
+            if (k-- == 0) return heldBytes_.compare(at, 5, "<br/>") == 0;
+        }
+        return false;
     }
 
     void characterLost(Group *group, const std::string &shown, const std::string &meant) {
@@ -468,7 +511,7 @@ private:
             for (const Group *group : candidates) {
                 for (const Finding &f : group->findings) edits.insert(edits.end(), f.edits.begin(), f.edits.end());
             }
-            EditedDocument edited = applyEdits(reading_, edits);
+            EditedDocument edited = applyEdits(reading_, original_, edits);
             const ReadOutcome outcome = run_(edited.bytes);
             const std::vector<PlayerCue> fixedCues = outcome.read ? playerCues(outcome.records) : std::vector<PlayerCue>();
             std::vector<Group *> kept;
@@ -548,12 +591,18 @@ private:
     }
 
     const AuthorReading &reading_;
+    const std::string &original_;
+    const std::string &heldBytes_;
     const LibraryRun &run_;
     LintReport *report_;
     ValueReadings values_;
     TiXmlDocument held_;
     std::vector<const TiXmlElement *> heldByNumber_;
+    std::map<const TiXmlElement *, int32_t> heldNumberOf_;
+    TiXmlDocument heldAsUtf8_;
+    std::vector<const TiXmlElement *> heldAsUtf8ByNumber_;
     std::map<const TiXmlElement *, int32_t> numberOf_;
+    std::set<int32_t> referencesLost_;  // elements whose intended text has the referenced characters
 };
 
 }  // namespace
@@ -621,7 +670,7 @@ LintReport lintDocument(const std::string &file, const std::string &original, co
         return report;
     }
     report.player = playerCues(outcome.records);
-    DocumentLint(reading, held, run, &report).run();
+    DocumentLint(reading, original, held, run, &report).run();
     return report;
 }
 

@@ -7,6 +7,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -71,6 +72,7 @@ void apply(const Edit &edit, TiXmlElement *element) {
         element->RemoveAttribute(edit.name);
         break;
     case Edit::Action::LineBreakTag:
+    case Edit::Action::LineBreakInOnePiece:
         markAsLineBreak(element);
         break;
     case Edit::Action::DeclareUtf8:
@@ -92,8 +94,17 @@ std::string printed(const TiXmlDocument &document) {
 
 }  // namespace
 
-EditedDocument applyEdits(const AuthorReading &reading, const std::vector<Edit> &edits) {
-    TiXmlDocument copy(*reading.document);
+EditedDocument applyEdits(const AuthorReading &reading, const std::string &original, const std::vector<Edit> &edits) {
+    // Declared UTF-8, the references decode to the characters they name:
+    // the copy is then read from the original bytes that way.
+    const bool declaresUtf8 = std::any_of(edits.begin(), edits.end(),
+                                          [](const Edit &edit) { return edit.action == Edit::Action::DeclareUtf8; });
+    TiXmlDocument copy;
+    if (declaresUtf8) {
+        copy.Parse(original.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    } else {
+        copy = *reading.document;
+    }
     std::map<const TiXmlElement *, TiXmlElement *> copies;
     pairElements(reading.document->FirstChildElement(), copy.FirstChildElement(), &copies);
 
@@ -136,6 +147,8 @@ std::string editText(const Edit &edit) {
         return "remove " + edit.name;
     case Edit::Action::LineBreakTag:
         return "write <br/>";
+    case Edit::Action::LineBreakInOnePiece:
+        return "send no piece that ends with the <br/>";
     case Edit::Action::DeclareUtf8:
         return "start the document with <?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     }

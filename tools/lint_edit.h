@@ -20,9 +20,9 @@ struct EditedDocument {
     std::vector<int32_t> numberAfter;
 };
 
-// reading must have parsed. Edits naming an element the reading does not
-// know are skipped.
-EditedDocument applyEdits(const AuthorReading &reading, const std::vector<Edit> &edits);
+// reading must have parsed original. Edits naming an element the reading
+// does not know are skipped.
+EditedDocument applyEdits(const AuthorReading &reading, const std::string &original, const std::vector<Edit> &edits);
 
 // The edit as a reader writes it, without its element: end="00:00:05:00".
 std::string editText(const Edit &edit);

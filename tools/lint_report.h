@@ -31,6 +31,7 @@ struct Edit {
         SetAttributeLast,  // name="value" as the element's last attribute
         RemoveAttribute,   // name
         LineBreakTag,      // the element (a br) written as <br/>
+        LineBreakInOnePiece,  // the element (a <br/>) not at the end of a piece
         DeclareUtf8,       // the document starts with a UTF-8 declaration
     };
     Action action = Action::SetAttribute;

@@ -2,7 +2,8 @@
 // space, tab and line end is a collapsible blank, runs of them across
 // element boundaries show as one space, and none shows at the start or end
 // of a line. With "preserve" every character stays and a line end breaks
-// the line.
+// the line. Line breaks before the first line and after the last are
+// dropped: they show no text.
 #include "model_text.h"
 
 #include <tinyxml.h>
@@ -80,6 +81,10 @@ std::string collapsed(const std::string &raw) {
         blankPending = false;
         text += c;
     }
+    // Empty lines before the first and after the last line show nothing.
+    const std::size_t first = text.find_first_not_of('\n');
+    if (first == std::string::npos) return std::string();
+    text = text.substr(first, text.find_last_not_of('\n') - first + 1);
     const bool onlyBlank = std::all_of(text.begin(), text.end(), [](char c) { return isXmlBlank(c); });
     return onlyBlank ? std::string() : text;
 }

@@ -25,14 +25,6 @@ public:
     virtual void changeTimes(int node, std::vector<double> *times) const = 0;
 };
 
-// Everything shows: timing alone decides.
-class TimingOnly : public Presentation {
-public:
-    bool rendersSubtree(int, double) const override { return true; }
-    bool visible(int, double) const override { return true; }
-    void changeTimes(int, std::vector<double> *) const override {}
-};
-
 // The text of paragraph `p` at `time`: its active, shown texts and spans in
 // document order, br as '\n', white space collapsed as xml:space says.
 // Empty when nothing but white space would show.

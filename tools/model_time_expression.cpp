@@ -119,7 +119,9 @@ std::optional<TimeValue> clockTime(const std::string &text, const TimingParamete
         result.usesFrames = true;
         result.conforming = frameParts[0].size() >= 2;
     }
-    result.conforming = result.conforming && fields[0].size() >= 2 && fields[1].size() == 2 && secondDigits == 2;
+    result.conforming = result.conforming && fields[0].size() >= 2 && fields[1].size() == 2 && secondDigits == 2 &&
+                        minutes < 60 && seconds <= 60 && frames < static_cast<double>(parameters.frameRate) &&
+                        subFrames < static_cast<double>(parameters.subFrameRate);
     const double rate = parameters.effectiveFrameRate();
     const double frameTime = (frames + subFrames / static_cast<double>(parameters.subFrameRate)) / rate;
     result.seconds = hours * 3600 + minutes * 60 + seconds + frameTime;

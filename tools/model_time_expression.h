@@ -43,7 +43,7 @@ TimingParameters readTimingParameters(const TiXmlElement &root);
 struct TimeValue {
     double seconds = 0;           // media time
     double smpteSeconds = 0;      // the same expression as a continuous smpte count
-    bool conforming = true;       // false: read leniently (see parseTimeExpression)
+    bool conforming = true;       // false: read leniently, or a field beyond its range (frames, minutes)
     bool usesFrames = false;      // a frames term, or the f metric
 };
 

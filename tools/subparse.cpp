@@ -276,19 +276,17 @@ private:
         const std::string original = options_.lint ? bytes : std::string();
         subparse::ReadOutcome outcome =
             session_.runDocument(bytes, options_.chunkBytes, options_.lint ? 0 : options_.timeBaseMs);
+        if (!outcome.sent) {
+            error(shownName + ": the library refused the piece at byte " + std::to_string(outcome.refusedAt));
+        } else if (!outcome.read) {
+            error(shownName + ": the library refused the document");
+        }
         if (options_.lint) {
             bool agree = false;
             write(lint_.document(name, original, bytes, outcome, &agree));
             return agree;
         }
-        if (!outcome.sent) {
-            error(shownName + ": the library refused the piece at byte " + std::to_string(outcome.refusedAt));
-            return false;
-        }
-        if (!outcome.read) {
-            error(shownName + ": the library refused the document");
-            return false;
-        }
+        if (!outcome.sent || !outcome.read) return false;
         outcome.records.name = name;
         write(writer_.document(outcome.records));
         return true;

@@ -204,6 +204,99 @@ TEST(AuthorReading, NumbersElementsAsTheLibraryDoes) {
     EXPECT_STREQ(reading.elementByNumber[3]->Value(), "p");
 }
 
+TEST(AuthorReading, Regions) {
+    const std::string layout = "<head><layout><region xml:id='top'/><region xml:id='bottom' begin='2s' end='4s'/>"
+                               "</layout></head>";
+    expectCues({
+        {"content shows only where its region and its ancestors' agree",
+         document("", layout + "<body region='top'><p begin='0s' end='1s'>A</p>"
+                               "<p region='bottom' begin='0s' end='5s'>B</p></body>"),
+         {{7, 0, 1000, "A"}}},
+        {"a region named below associates the ancestors; unassociated content shows nowhere",
+         document("", layout + "<body><div region='bottom'><p begin='0s' end='5s'>B</p></div>"
+                               "<p begin='0s' end='1s'>C</p></body>"),
+         {{8, 2000, 4000, "B"}}},
+        {"a span in another region than its paragraph's is not shown",
+         document("", layout + "<body region='top'><p begin='0s' end='1s'>A <span region='bottom'>B</span></p></body>"),
+         {{7, 0, 1000, "A"}}},
+        {"without region elements a region attribute names no region",
+         document("", "<body><p region='r1' begin='0s' end='1s'>A</p><p begin='0s' end='1s'>B</p></body>"),
+         {{4, 0, 1000, "B"}}},
+        {"a region's set and styles apply to what it shows",
+         document("", "<head><layout><region xml:id='r'><set begin='1s' end='2s' tts:display='none'/></region>"
+                      "<region xml:id='q'><style tts:visibility='hidden'/></region></layout></head>"
+                      "<body><p region='r' begin='0s' end='3s'>A</p>"
+                      "<p region='q' begin='0s' end='1s'>A <span tts:visibility='visible'>B</span></p></body>"),
+         {{9, 0, 1000, "A"}, {10, 0, 1000, "B"}, {9, 2000, 3000, "A"}}},
+    });
+}
+
+TEST(AuthorReading, ContentStyledNotToShow) {
+    const std::string styling = "<head><styling><style xml:id='gone' tts:display='none'/>"
+                                "<style xml:id='hid' tts:visibility='hidden'/><style xml:id='chain' style='gone'/>"
+                                "</styling></head>";
+    expectCues({
+        {"display, visibility and opacity, inline, by reference, inherited",
+         document("", styling + "<body><p begin='0s' end='1s' tts:display='none'>inline none</p>"
+                                "<p begin='0s' end='1s' style='chain'>by a chained reference</p>"
+                                "<div style='hid'><p begin='1s' end='2s'>inherited <span tts:visibility='visible'>"
+                                "shown</span></p></div>"
+                                "<p begin='2s' end='3s'><span tts:opacity='0'>clear</span> seen</p>"
+                                "<p begin='3s' end='4s' style='gone' tts:display='auto'>inline wins</p></body>"),
+         {{11, 1000, 2000, "shown"}, {13, 2000, 3000, "seen"}, {15, 3000, 4000, "inline wins"}}},
+        {"set changes a style for its interval, from its parent's begin",
+         document("", "<body><p begin='3s' end='6s'>now <set begin='1s' end='2s' tts:display='none'/>then</p>"
+                      "<p begin='0s' end='3s'>a <span>b<set begin='1s' end='2s' tts:visibility='hidden'/></span></p>"
+                      "</body>"),
+         {{5, 0, 1000, "a b"}, {5, 1000, 2000, "a"}, {5, 2000, 3000, "a b"}, {3, 3000, 4000, "now then"},
+          {3, 5000, 6000, "now then"}}},
+    });
+}
+
+TEST(AuthorReading, ReportsTimeBasesItReadsAsMedia) {
+    const struct {
+        const char *parameters;
+        const char *attribute;  // "" for no report
+        const char *value;
+    } cases[] = {
+        {" ttp:timeBase='smpte' ttp:dropMode='dropNTSC' ttp:frameRateMultiplier='1000 1001'", "ttp:dropMode", "dropNTSC"},
+        {" ttp:timeBase='smpte' ttp:frameRateMultiplier='1000 1001'", "ttp:timeBase", "smpte"},
+        {" ttp:timeBase='smpte'", "", ""},  // time codes at 30 a second are media times
+        {" ttp:timeBase='clock'", "ttp:timeBase", "clock"},
+        {" ttp:dropMode='dropNTSC'", "", ""},  // drop frames count only with smpte
+    };
+    for (const auto &c : cases) {
+        const std::string text = document(c.parameters, "<body><p begin='00:01:00:02' end='00:01:05:00'>A</p></body>");
+        const AuthorReading reading = readAsAuthorMeant(text, text);
+        if (*c.attribute == '\0') {
+            EXPECT_TRUE(reading.notModelled.empty()) << c.parameters;
+            continue;
+        }
+        ASSERT_EQ(reading.notModelled.size(), 1u) << c.parameters;
+        EXPECT_EQ(reading.notModelled[0].element, 1) << c.parameters;
+        EXPECT_EQ(reading.notModelled[0].attribute, c.attribute) << c.parameters;
+        EXPECT_EQ(reading.notModelled[0].value, c.value) << c.parameters;
+        ASSERT_EQ(reading.cues.size(), 1u) << c.parameters;
+        EXPECT_EQ(reading.cues[0].beginMs, 60067) << "read as media time: " << c.parameters;
+    }
+}
+
+TEST(AuthorReading, NotesPresentationFeaturesItDoesNotApply) {
+    const std::string text = document(
+        "", "<head><styling><initial tts:visibility='hidden'/></styling></head>"
+            "<body><p begin='0s' end='1s' condition='parameter(\"forced\")'>A<animate tts:opacity='0'/></p></body>");
+    const AuthorReading reading = readAsAuthorMeant(text, text);
+    ASSERT_EQ(reading.notModelled.size(), 3u);
+    EXPECT_EQ(reading.notModelled[0].element, 6);
+    EXPECT_EQ(reading.notModelled[0].attribute, "condition");
+    EXPECT_EQ(reading.notModelled[1].element, 7);
+    EXPECT_EQ(reading.notModelled[1].attribute, "animate");
+    EXPECT_EQ(reading.notModelled[2].element, 4);
+    EXPECT_EQ(reading.notModelled[2].attribute, "tts:visibility");
+    EXPECT_EQ(reading.notModelled[2].value, "hidden");
+    EXPECT_EQ(describe(reading.cues), "#6 0-1000 \"A\"\n");
+}
+
 TEST(AuthorReading, RefusedBytes) {
     const AuthorReading reading = readAsAuthorMeant("<tt><body></tt>", "<tt><body></tt>");
     EXPECT_FALSE(reading.parsed);

@@ -87,6 +87,17 @@ TEST_F(Lint, FindsEachDifferenceOnTheAttributeThatCausesIt) {
         {"ticks",
          document(" ttp:tickRate=\"10\"", "<body><p begin=\"10t\" end=\"3.0s\">A</p></body>"),
          {"3 time-not-read begin; fix: begin=\"00:00:01:00\" on element 3 <p>"}},
+        {"sub-frames",
+         document(" ttp:subFrameRate=\"2\"", "<body><p begin=\"00:00:01:15.1\" end=\"2.0s\">A</p></body>"),
+         {"3 time-misread begin; fix: begin=\"00:00:01:16\" on element 3 <p>"}},
+        {"offsets in hours and milliseconds",
+         document("", "<body><p begin=\"0.001h\" end=\"4000ms\">A</p></body>"),
+         {"3 time-misread begin; fix: begin=\"00:00:03:18\" on element 3 <p>",
+          "3 time-not-read end; fix: end=\"00:00:04:00\" on element 3 <p>"}},
+        {"a frame rate with a multiplier leaves whole seconds as they are",
+         document(" ttp:frameRate=\"30\" ttp:frameRateMultiplier=\"1000 1001\"",
+                  "<body><p begin=\"00:00:10:00\" end=\"00:00:20:00\">A</p></body>"),
+         {}},
         {"no end anywhere", document("", "<body><p begin=\"1.0s\">A</p></body>"), {"3 no-end; no fix"}},
         {"times past 99 hours",
          document("", "<body><p begin=\"360000.0s\" end=\"360001.0s\">A</p></body>"),
@@ -112,6 +123,14 @@ TEST_F(Lint, FindsEachDifferenceOnTheAttributeThatCausesIt) {
     for (const LintCase &c : cases) {
         EXPECT_EQ(outline(lint(c.document)), c.findings) << c.behaviour;
     }
+}
+
+TEST_F(Lint, ALineBreakTagThatEndsAPieceIsFixedBySendingItInOne) {
+    const std::string text = document("", "<body><p begin=\"1.0s\" end=\"2.0s\">a<br/>b</p></body>");
+    const uint32_t throughTheTag = static_cast<uint32_t>(text.find("<br/>") + 5);
+    EXPECT_EQ(outline(lint(text, throughTheTag)),
+              std::vector<std::string>{"3 line-break; fix: send no piece that ends with the <br/> on element 4 <br>"});
+    EXPECT_EQ(outline(lint(text, throughTheTag + 1)), std::vector<std::string>{});
 }
 
 TEST_F(Lint, AgreeingReadingsGiveBothCueListsAndNoFinding) {
