@@ -4,6 +4,7 @@
 #include "html_page.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -86,34 +87,60 @@ std::string summaryLine(const LintReport &report, const CueTally &tally) {
            ")</p>";
 }
 
-// The cue a finding is about: the author's cue of its element at the time
-// it names (or the first that differs), the player's for an extra cue, or
-// else the element's lane or the whole drawing.
-std::string findingTarget(const LintReport &report, const CueFates &fates, const Finding &finding,
-                          const std::string &prefix) {
-    std::size_t atTime = std::string::npos;
-    std::size_t differing = std::string::npos;
-    std::size_t any = std::string::npos;
-    for (std::size_t i = 0; i < report.intended.size(); ++i) {
-        if (report.intended[i].element != finding.element) continue;
-        if (any == std::string::npos) any = i;
-        if (differing == std::string::npos && fates.intended[i] != CueFate::Shown) differing = i;
-        if (atTime == std::string::npos && finding.intendedMs && report.intended[i].beginMs == *finding.intendedMs)
-            atTime = i;
+// The cue a finding is about: the author's cue of its element that begins
+// or ends at the time it names (or the first that differs), the player's
+// for an extra cue, or else the element's lane or the whole drawing.
+class FindingTargets {
+public:
+    FindingTargets(const LintReport &report, const CueFates &fates, const std::string &prefix)
+        : report_(report), fates_(fates), prefix_(prefix) {
+        for (std::size_t i = 0; i < report.intended.size(); ++i) intendedOf_[report.intended[i].element].push_back(i);
+        for (std::size_t p = 0; p < report.player.size(); ++p) playerOf_[report.player[p].element].push_back(p);
     }
-    std::size_t player = std::string::npos;
-    for (std::size_t p = 0; p < report.player.size() && player == std::string::npos; ++p) {
-        if (report.player[p].element == finding.element &&
-            (fates.player[p] == CueFate::Extra || finding.kind != "extra-cue"))
-            player = p;
+
+    std::string of(const Finding &finding) const {
+        const bool extra = finding.kind == "extra-cue";
+        std::size_t player = kNone;
+        for (std::size_t p : cuesOf(playerOf_, finding.element)) {
+            if (!extra || fates_.player[p] == CueFate::Extra) {
+                player = p;
+                break;
+            }
+        }
+        if (extra && player != kNone) return playerCueId(prefix_, player);
+        std::size_t atTime = kNone;
+        std::size_t differing = kNone;
+        const std::vector<std::size_t> &intended = cuesOf(intendedOf_, finding.element);
+        for (std::size_t i : intended) {
+            const IntendedCue &cue = report_.intended[i];
+            if (atTime == kNone && finding.intendedMs &&
+                (cue.beginMs == *finding.intendedMs || cue.endMs == finding.intendedMs))
+                atTime = i;
+            if (differing == kNone && fates_.intended[i] != CueFate::Shown) differing = i;
+        }
+        if (atTime != kNone) return intendedCueId(prefix_, atTime);
+        if (differing != kNone) return intendedCueId(prefix_, differing);
+        if (!intended.empty()) return intendedCueId(prefix_, intended.front());
+        if (player != kNone) return playerCueId(prefix_, player);
+        return timelineId(prefix_);
     }
-    if (finding.kind == "extra-cue" && player != std::string::npos) return playerCueId(prefix, player);
-    for (std::size_t i : {atTime, differing, any}) {
-        if (i != std::string::npos) return intendedCueId(prefix, i);
+
+private:
+    using CuesOfElement = std::map<int32_t, std::vector<std::size_t>>;
+    static constexpr std::size_t kNone = std::string::npos;
+
+    static const std::vector<std::size_t> &cuesOf(const CuesOfElement &cues, int32_t element) {
+        static const std::vector<std::size_t> kNoCues;
+        const auto found = cues.find(element);
+        return found == cues.end() ? kNoCues : found->second;
     }
-    if (player != std::string::npos) return playerCueId(prefix, player);
-    return timelineId(prefix);
-}
+
+    const LintReport &report_;
+    const CueFates &fates_;
+    const std::string &prefix_;
+    CuesOfElement intendedOf_;
+    CuesOfElement playerOf_;
+};
 
 std::string findingId(const std::string &prefix, std::size_t index) { return prefix + "f" + std::to_string(index); }
 
@@ -191,10 +218,11 @@ std::string cueTable(const LintReport &report, const CueFates &fates) {
 std::string documentSection(const LintReport &report, std::size_t number) {
     const std::string prefix = "d" + std::to_string(number) + "-";
     const CueFates fates = cueFates(report);
+    const FindingTargets findingTargets(report, fates, prefix);
     std::vector<std::string> targets;
     FindingOfCue findingOfCue;
     for (std::size_t f = 0; f < report.findings.size(); ++f) {
-        targets.push_back(findingTarget(report, fates, report.findings[f], prefix));
+        targets.push_back(findingTargets.of(report.findings[f]));
         findingOfCue.emplace(targets.back(), findingId(prefix, f));
     }
     std::string section = "<section class=\"document\" id=\"" + prefix + "document\"><h2>" + htmlText(report.file) +

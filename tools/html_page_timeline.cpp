@@ -4,13 +4,11 @@
 // the page's script stretches to zoom, so zooming rewrites two attributes,
 // not one per cue; strokes and labels keep their size while it does.
 #include <algorithm>
-#include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "cue_formats.h"
 #include "html_page_timeline.h"
@@ -23,9 +21,9 @@ constexpr int kBaseWidthPx = 1000;    // the drawing's width before the script f
 constexpr int kLaneHeightPx = 18;
 constexpr int kNameWidthPx = 110;
 constexpr int kAxisHeightPx = 30;
-// Ticks at the finest step, of which the script shows every n-th: enough
-// that a deep zoom still has labels, in proportion to the cues so the
-// page's size stays so.
+// Ticks at the finest step (the script labels every n-th of them): one per
+// kCuesPerTick cues within these bounds, so a deep zoom still has labels
+// and the page still grows only with its cues.
 constexpr std::size_t kFewestTicks = 200;
 constexpr std::size_t kMostTicks = 5000;
 constexpr std::size_t kCuesPerTick = 4;
@@ -54,8 +52,8 @@ std::string whole(double value) {
 std::string decimal(double value, int places) {
     const double scale = std::pow(10.0, places);
     const long long scaled = std::llround(std::fabs(value) * scale);
-    const long long whole = scaled / static_cast<long long>(scale);
-    std::string text = (value < 0 && scaled != 0 ? "-" : "") + std::to_string(whole);
+    const long long integral = scaled / static_cast<long long>(scale);
+    std::string text = (value < 0 && scaled != 0 ? "-" : "") + std::to_string(integral);
     if (places == 0) return text;
     std::string fraction = std::to_string(scaled % static_cast<long long>(scale));
     return text + "." + std::string(static_cast<std::size_t>(places) - fraction.size(), '0') + fraction;

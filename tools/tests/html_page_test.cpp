@@ -163,24 +163,32 @@ TEST(HtmlPage, OneMarkedElementPerCueAndFinding) {
 TEST(HtmlPage, EveryFindingLinksToWhatItIsAbout) {
     LintReport report;
     report.file = "links.ttml";
-    report.intended = {meant(4, 0, 1000, "first"), meant(4, 2000, 3000, "second"), meant(5, 4000, 5000, "third")};
-    report.player = {shown(4, 0, 1000, "first"), shown(5, 4000, 5000, "third"), shown(7, 100, 200, "extra")};
-    report.findings = {finding(4, "time-misread", 2000),  // at its time: the second cue
-                       finding(4, "no-end"),               // the first of the element that differs
-                       finding(7, "extra-cue"),            // the player's cue
-                       finding(5, "character-lost"),       // the element's only cue
-                       finding(3, "not-inherited")};       // no cue: the drawing
+    report.intended = {meant(4, 0, 1000, "first"), meant(4, 2000, 3000, "second"), meant(5, 4000, 5000, "third"),
+                       meant(5, 6000, 7000, "fourth"), meant(8, 8000, 9000, "as meant")};
+    report.player = {shown(4, 0, 1000, "first"), shown(5, 4000, 5000, "third"), shown(7, 100, 200, "extra"),
+                     shown(8, 8000, 9000, "as meant")};
+    report.findings = {finding(4, "time-misread", 2000),      // begins then: the second cue
+                       finding(4, "no-end"),                   // the first of the element that differs
+                       finding(7, "extra-cue"),                // the player's cue
+                       finding(5, "character-lost"),           // the first that differs, not the first
+                       finding(5, "duration-not-read", 5000),  // ends then
+                       finding(8, "line-break"),               // the element's only cue, though shown
+                       finding(3, "not-inherited")};           // no cue: the drawing
     const std::vector<LintReport> reports = {report, report};
     const std::string page = htmlPage(reports);
-    const std::vector<std::string> expected = {"d0-i1",       "d0-i1", "d0-p2", "d0-i2", "d0-timeline",
-                                               "d1-i1",       "d1-i1", "d1-p2", "d1-i2", "d1-timeline"};
+    std::vector<std::string> expected;
+    for (const char *prefix : {"d0-", "d1-"}) {
+        for (const char *target : {"i1", "i1", "p2", "i3", "i2", "i4", "timeline"})
+            expected.push_back(std::string(prefix) + target);
+    }
     EXPECT_EQ(findingLinks(page), expected);
     const std::set<std::string> present = ids(page);
     for (const std::string &link : expected) EXPECT_EQ(present.count(link), 1u) << link;
     // Back from the drawing: a cue links to the first finding about it.
     EXPECT_TRUE(std::regex_search(page, std::regex("<a href=\"#d0-f0\"><rect [^>]*id=\"d0-i1\"")));
     EXPECT_TRUE(std::regex_search(page, std::regex("<a href=\"#d1-f2\"><rect [^>]*id=\"d1-p2\"")));
-    EXPECT_TRUE(std::regex_search(page, std::regex("<a href=\"#d1-f3\"><rect [^>]*id=\"d1-i2\"")));
+    EXPECT_TRUE(std::regex_search(page, std::regex("<a href=\"#d1-f3\"><rect [^>]*id=\"d1-i3\"")));
+    EXPECT_TRUE(std::regex_search(page, std::regex("<a href=\"#d1-f4\"><rect [^>]*id=\"d1-i2\"")));
     EXPECT_FALSE(std::regex_search(page, std::regex("<a href=\"#d0-f1\"><rect")));
     EXPECT_FALSE(std::regex_search(page, std::regex("<a href=\"#[^\"]*\"><rect [^>]*id=\"d0-i0\"")));
 }
