@@ -57,7 +57,7 @@ const char kScript[] =
     "for(var i=0;i<t.strides.length;i++){if(t.strides[i]*px>=t.gap){stride=t.strides[i];break;}}"
     "t.ticks.forEach(function(g){g.setAttribute('display',(+g.dataset.n)%stride?'none':'inline');});}"
     "document.querySelectorAll('.timeline').forEach(function(el){"
-    "var t={zoom:1,span:+el.dataset.span,step:+el.dataset.step,deepest:+el.dataset.deepest,"
+    "var t={zoom:+el.dataset.opening,span:+el.dataset.span,step:+el.dataset.step,deepest:+el.dataset.deepest,"
     "strides:el.dataset.strides.split(' ').map(Number),gap:+el.dataset.labelGap,"
     "svgs:el.querySelectorAll('svg.axis,svg.lanes'),ticks:el.querySelectorAll('g.tick'),"
     "fit:Math.max(400,el.clientWidth-170)};layout(t);"

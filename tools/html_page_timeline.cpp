@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "cue_formats.h"
 #include "html_page_timeline.h"
@@ -29,6 +30,7 @@ constexpr std::size_t kMostTicks = 5000;
 constexpr std::size_t kCuesPerTick = 4;
 constexpr double kWidestTickGapPx = 1200;  // the zoom stops before ticks are further apart
 constexpr int kLabelSpacingPx = 90;   // the least room between two shown labels
+constexpr double kReadableCuePx = 6;
 // Every n-th tick is labelled, n from this list: multiples of 3 and 6 make
 // 15 s, 30 s and 1 min of the 5 s and 10 s steps. The script reads it from
 // the page, so both pick the same.
@@ -111,6 +113,25 @@ int64_t tickStep(const Axis &axis, std::size_t ticks) {
     return step;
 }
 
+// The zoom the page opens at: the power of two that draws a cue of the
+// median length kReadableCuePx wide, so a long programme opens on cues one
+// can see and hover rather than on hairlines; "fit" shows all of it.
+double openingZoom(const LintReport &report, const Axis &axis, double deepestZoom) {
+    std::vector<double> lengths;
+    for (const IntendedCue &cue : report.intended) {
+        if (cue.endMs) lengths.push_back(static_cast<double>(*cue.endMs) - static_cast<double>(cue.beginMs));
+    }
+    for (const PlayerCue &cue : report.player)
+        lengths.push_back(static_cast<double>(cue.endMs) - static_cast<double>(cue.beginMs));
+    if (lengths.empty()) return 1;
+    std::nth_element(lengths.begin(), lengths.begin() + lengths.size() / 2, lengths.end());
+    const double median = std::max(1.0, lengths[lengths.size() / 2]);
+    const double wanted = kReadableCuePx * axis.span() / (median * kBaseWidthPx);
+    double zoom = 1;
+    while (zoom * 2 <= deepestZoom && zoom < wanted) zoom *= 2;
+    return zoom;
+}
+
 // Which ticks carry a label at the first width; the script redoes this
 // whenever the width changes.
 int64_t labelStride(const Axis &axis, int64_t step, double widthPx) {
@@ -154,16 +175,17 @@ std::string interval(int64_t beginMs, const std::optional<int64_t> &endMs) {
 
 class LaneDrawing {
 public:
+    // narrowestUnits: the width of a cue too short to see (0 ms at the least).
     LaneDrawing(const LintReport &report, const CueFates &fates, const std::string &prefix,
-                const FindingOfCue &findingOfCue)
-        : report_(report), fates_(fates), prefix_(prefix), findingOfCue_(findingOfCue), axis_(axisOf(report)) {
+                const FindingOfCue &findingOfCue, const Axis &axis, double narrowestUnits)
+        : report_(report), fates_(fates), prefix_(prefix), findingOfCue_(findingOfCue), axis_(axis),
+          narrowestUnits_(narrowestUnits) {
         for (const IntendedCue &cue : report.intended) lanes_.emplace(cue.element, 0);
         for (const PlayerCue &cue : report.player) lanes_.emplace(cue.element, 0);
         int lane = 0;
         for (auto &entry : lanes_) entry.second = lane++;
     }
 
-    const Axis &axis() const { return axis_; }
     int heightPx() const { return std::max(1, static_cast<int>(lanes_.size())) * kLaneHeightPx; }
 
     std::string names() const {
@@ -197,11 +219,9 @@ public:
     }
 
 private:
-    // A cue too short for the drawing still gets half a pixel at the
-    // first width, so it can be found and hovered.
     std::string box(int64_t beginMs, int64_t endMs, int lane, int topPx, int heightPx) const {
         const double x = axis_.fraction(beginMs) * kUnits;
-        const double width = std::max(axis_.fraction(endMs) * kUnits - x, kUnits / (2.0 * kBaseWidthPx));
+        const double width = std::max(axis_.fraction(endMs) * kUnits - x, narrowestUnits_);
         return " x=\"" + decimal(x, 2) + "\" width=\"" + decimal(width, 2) + "\" y=\"" +
                std::to_string(lane * kLaneHeightPx + topPx) + "\" height=\"" + std::to_string(heightPx) + "\"";
     }
@@ -247,6 +267,7 @@ private:
     const std::string &prefix_;
     const FindingOfCue &findingOfCue_;
     Axis axis_;
+    double narrowestUnits_;
     std::map<int32_t, int> lanes_;  // element number to lane, in element order
 };
 
@@ -265,8 +286,7 @@ std::string shortClockTime(int64_t ms) {
 
 std::string timeline(const LintReport &report, const CueFates &fates, const std::string &prefix,
                      const FindingOfCue &findingOfCue) {
-    const LaneDrawing drawing(report, fates, prefix, findingOfCue);
-    const Axis &axis = drawing.axis();
+    const Axis axis = axisOf(report);
     const std::size_t cues = report.intended.size() + report.player.size();
     const int64_t step = tickStep(axis, std::min(kMostTicks, std::max(kFewestTicks, cues / kCuesPerTick)));
     // The deepest zoom: a pixel a millisecond, ticks kWidestTickGapPx apart,
@@ -274,11 +294,17 @@ std::string timeline(const LintReport &report, const CueFates &fates, const std:
     const double stepPx = kBaseWidthPx * static_cast<double>(step) / axis.span();
     const double deepestZoom =
         std::max(1.0, std::min({2000.0, axis.span() / kBaseWidthPx, kWidestTickGapPx / stepPx}));
+    // Drawn at its true length, a cue is never wider than it lasts; one
+    // shorter than a pixel at the deepest zoom gets that pixel, so even a
+    // cue of 0 ms can be found and hovered there.
+    const double pixelAtDeepestZoom = kUnits / (kBaseWidthPx * deepestZoom);
+    const LaneDrawing drawing(report, fates, prefix, findingOfCue, axis, pixelAtDeepestZoom);
     return "<div class=\"zoom\" data-for=\"" + timelineId(prefix) +
            "\">Zoom: <button type=\"button\" data-zoom=\"0.5\">\xE2\x88\x92</button><button type=\"button\" "
            "data-zoom=\"2\">+</button><button type=\"button\" data-zoom=\"0\">fit</button></div><div class=\"timeline\" "
            "id=\"" + timelineId(prefix) + "\" data-span=\"" + whole(axis.span()) + "\" data-step=\"" +
-           std::to_string(step) + "\" data-deepest=\"" + whole(deepestZoom) + "\" data-strides=\"" + labelStrides() +
+           std::to_string(step) + "\" data-deepest=\"" + whole(deepestZoom) + "\" data-opening=\"" +
+           whole(openingZoom(report, axis, deepestZoom)) + "\" data-strides=\"" + labelStrides() +
            "\" data-label-gap=\"" + std::to_string(kLabelSpacingPx) +
            "\"><div class=\"row axis-row\"><div class=\"corner\"></div>" + axisSvg(axis, step) +
            "</div><div class=\"row\">" + drawing.names() + drawing.lanes() + "</div></div>";

@@ -242,6 +242,14 @@ LintReport manyCues(int cues) {
     return report;
 }
 
+// A long programme opens zoomed in so that a cue of the median length is a
+// few pixels wide (2 s of 6099 s: 32 times the first width); a short one
+// opens whole.
+TEST(HtmlPage, OpensOnCuesOneCanSee) {
+    EXPECT_NE(htmlPage({manyCues(2000)}).find(" data-opening=\"32\" "), std::string::npos);
+    EXPECT_NE(htmlPage({manyCues(3)}).find(" data-opening=\"1\" "), std::string::npos);
+}
+
 TEST(HtmlPage, SizeGrowsInProportionToTheCues) {
     const double small = static_cast<double>(htmlPage({manyCues(2000)}).size());
     const double large = static_cast<double>(htmlPage({manyCues(8000)}).size());
