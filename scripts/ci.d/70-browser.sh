@@ -3,7 +3,8 @@
 # loads the page of each example and of a generated 10 000-cue document; the
 # DOM after the page's script ran must hold one intended-cue per intended cue,
 # one player-cue per player cue and one finding per finding of
-# --lint --format json. Screenshots of two examples must show the lanes drawn.
+# --lint --format json. Screenshots of two examples and of the large page
+# must show the lanes drawn.
 # With --update-docs the screenshot of examples/shows-nothing.ttml also
 # replaces docs/shows-nothing.png (the README's picture).
 set -euo pipefail
@@ -64,11 +65,19 @@ took_ms=$((($(date +%s%N) - started) / 1000000))
 checker counts "$work/ten-thousand.dom" "$work/ten-thousand.json" "10 000-cue document" || failed=1
 echo "10 000-cue page: $(stat -c %s "$work/ten-thousand.html") bytes, loaded and dumped by chromium in ${took_ms} ms"
 
+screenshot() {
+    browser --window-size=1280,720 --hide-scrollbars --screenshot="$PWD/$work/$1.png" "file://$PWD/$work/$1.html" \
+        >/dev/null
+}
 for name in shows-nothing clock-times; do
-    browser --window-size=1280,720 --hide-scrollbars --screenshot="$PWD/$work/$name.png" \
-        "file://$PWD/$work/$name.html" >/dev/null
+    screenshot "$name"
     checker drawn "$work/$name.png" "$work/$name.json" || failed=1
 done
+started=$(date +%s%N)
+screenshot ten-thousand
+took_ms=$((($(date +%s%N) - started) / 1000000))
+echo "10 000-cue page: drawn and captured by chromium in ${took_ms} ms"
+checker drawn "$work/ten-thousand.png" "$work/ten-thousand.json" || failed=1
 if $update_docs; then
     mkdir -p docs
     cp "$work/shows-nothing.png" docs/shows-nothing.png
