@@ -10,6 +10,7 @@
 #include "model_content.h"
 #include "model_document.h"
 #include "model_names.h"
+#include "model_not_shown.h"
 #include "model_notes.h"
 #include "model_presentation.h"
 #include "model_regions.h"
@@ -19,6 +20,10 @@
 
 namespace subparse {
 namespace {
+
+// As deep as the library reads; far beyond any real document, and well
+// within the stack the recursive parse and walks need.
+constexpr std::size_t kDeepestNesting = 1000;
 
 const TiXmlElement *rootOf(const TiXmlDocument &document) {
     for (const TiXmlElement *element = document.FirstChildElement(); element != nullptr;
@@ -49,6 +54,20 @@ void numberElements(const std::string &held, AuthorReading *reading, std::vector
     }
 }
 
+void recordIntervals(const ContentTree &tree, std::vector<ElementInterval> *intervals) {
+    for (const ContentNode &node : tree.nodes) {
+        if (node.number == 0 || !isTimed(node.kind)) continue;
+        ElementInterval interval;
+        interval.element = node.number;
+        interval.begins = node.begin != kIndefinite;
+        if (interval.begins) {
+            interval.beginMs = *toMilliseconds(node.begin);
+            interval.endMs = toMilliseconds(node.end);
+        }
+        intervals->push_back(interval);
+    }
+}
+
 void readContent(const std::string &original, const std::vector<int32_t> &numbers, AuthorReading *reading) {
     TiXmlDocument model;
     if (!parseKeepingWhiteSpace(original, &model)) return;
@@ -67,6 +86,7 @@ void readContent(const std::string &original, const std::vector<int32_t> &number
         notes.seen(node, attribute, value);
     });
     notes.report(&reading->notModelled);
+    recordIntervals(tree, &reading->intervals);
 
     const TiXmlElement *head = childNamed(*root, "head");
     const StyleSheet styles(head);
@@ -78,6 +98,7 @@ void readContent(const std::string &original, const std::vector<int32_t> &number
             appendParagraphCues(tree, static_cast<int>(i), presentation, &reading->cues);
         }
     }
+    explainNotShown(tree, presentation, layout, numberOf, reading->cues, &reading->notShown);
     std::stable_sort(reading->cues.begin(), reading->cues.end(), [](const IntendedCue &a, const IntendedCue &b) {
         return a.beginMs != b.beginMs ? a.beginMs < b.beginMs : a.element < b.element;
     });
@@ -85,9 +106,20 @@ void readContent(const std::string &original, const std::vector<int32_t> &number
 
 }  // namespace
 
+std::optional<int64_t> intendedTimeMs(const std::string &value, const TiXmlElement *root) {
+    const TimingParameters parameters = root != nullptr ? readTimingParameters(*root) : TimingParameters();
+    const std::optional<TimeValue> time = parseTimeExpression(value, parameters);
+    if (!time) return std::nullopt;
+    return toMilliseconds(time->seconds);
+}
+
 AuthorReading readAsAuthorMeant(const std::string &original, const std::string &held) {
     AuthorReading reading;
     reading.document = std::make_shared<TiXmlDocument>();
+    if (deepestNesting(original) > kDeepestNesting || deepestNesting(held) > kDeepestNesting) {
+        reading.error = "elements nested more than " + std::to_string(kDeepestNesting) + " deep are not read";
+        return reading;
+    }
     reading.document->Parse(original.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
     if (reading.document->Error()) {
         reading.error = reading.document->ErrorDesc();

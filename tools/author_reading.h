@@ -33,9 +33,27 @@ struct NotModelled {
     std::string reason;             // plain words
 };
 
+// The active interval of a timed element of the body (body, div, p, span,
+// br, set) as the model resolved it, already cut to its ancestors'.
+struct ElementInterval {
+    int32_t element = 0;
+    bool begins = true;             // false: never begins (after an indefinite sibling in a seq)
+    int64_t beginMs = 0;
+    std::optional<int64_t> endMs;   // empty: indefinite
+};
+
+// Why a paragraph with text shows none of it, naming the first cause found.
+struct NotShown {
+    int32_t element = 0;            // the p
+    int32_t cause = 0;              // the element carrying the cause: the p, an ancestor, a region, a style
+    std::string attribute;          // "region", "tts:display", "end", ...; empty when no one attribute is the cause
+    std::string value;
+    std::string reason;             // plain words
+};
+
 struct AuthorReading {
-    bool parsed = false;            // false: TinyXML refused the bytes
-    std::string error;              // TinyXML's description when !parsed
+    bool parsed = false;            // false: TinyXML refused the bytes, or they nest too deep to read
+    std::string error;              // TinyXML's description (or the depth) when !parsed
 
     // The original bytes as parsed by the tool's TinyXML (white space
     // condensing as the library has it), kept so callers can look at the
@@ -49,6 +67,10 @@ struct AuthorReading {
     // Sorted by begin, then element.
     std::vector<IntendedCue> cues;
     std::vector<NotModelled> notModelled;
+
+    // In element order. Elements the library does not number are absent.
+    std::vector<ElementInterval> intervals;
+    std::vector<NotShown> notShown;
 };
 
 // original: the document's bytes as the file holds them.
@@ -56,6 +78,12 @@ struct AuthorReading {
 //       rewrote line-break tags (LibrarySession::runDocument leaves it in
 //       its `bytes` argument); it only decides the element numbering.
 AuthorReading readAsAuthorMeant(const std::string &original, const std::string &held);
+
+// What one begin, end or dur value means in milliseconds, under the ttp
+// parameters of `root` (the tt element; null for the defaults), counted
+// from the time it is relative to. Empty when the model reads no time in
+// it. Read leniently where the meaning is plain (0:0:1:0, 16.050).
+std::optional<int64_t> intendedTimeMs(const std::string &value, const TiXmlElement *root);
 
 }  // namespace subparse
 

@@ -31,6 +31,9 @@ constexpr int64_t kFixToleranceMs = 18;
 LintReport lintDocument(const std::string &file, const std::string &original, const std::string &held,
                         const ReadOutcome &outcome, const LibraryRun &run);
 
+// Whether two times differ by at most toleranceMs.
+bool timesWithin(int64_t a, int64_t b, int64_t toleranceMs);
+
 // The library's cues as PlayerCue: begin = startMs, end = startMs + durationMs.
 std::vector<PlayerCue> playerCues(const Document &records);
 

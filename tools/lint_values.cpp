@@ -1,5 +1,5 @@
 // Probe documents are built with TinyXML so that every value is escaped as
-// XML requires and reaches both readers byte for byte as the document had it.
+// XML requires and reaches the library byte for byte as the document had it.
 #include "lint_values.h"
 
 #include <tinyxml.h>
@@ -19,13 +19,6 @@ std::string printed(const TiXmlNode &node) {
     return printer.Str();
 }
 
-TiXmlElement paragraph(const std::string &attribute, const std::string &value) {
-    TiXmlElement p("p");
-    if (!attribute.empty()) p.SetAttribute(attribute, value);
-    p.LinkEndChild(new TiXmlText("x"));
-    return p;
-}
-
 }  // namespace
 
 std::optional<TimeRole> roleOfName(const std::string &name) {
@@ -34,12 +27,7 @@ std::optional<TimeRole> roleOfName(const std::string &name) {
     return std::nullopt;
 }
 
-ValueReadings::ValueReadings(LibraryRun run, const TiXmlElement *root) : run_(std::move(run)) {
-    if (root == nullptr) return;
-    for (const TiXmlAttribute *a = root->FirstAttribute(); a != nullptr; a = a->Next()) {
-        if (!roleOfName(a->Name()) && a->NameTStr() != "dur") rootAttributes_[a->Name()] = a->Value();
-    }
-}
+ValueReadings::ValueReadings(LibraryRun run, const TiXmlElement *root) : run_(std::move(run)), root_(root) {}
 
 std::optional<int64_t> ValueReadings::libraryCue(const std::string &begin, const std::string &end, bool wantBegin,
                                                  std::string *messages) {
@@ -73,24 +61,11 @@ std::string ValueReadings::playerMessages(const std::string &value) const {
     return found != playerMessages_.end() ? found->second : std::string();
 }
 
-std::optional<int64_t> ValueReadings::author(TimeRole role, const std::string &value) {
-    const auto key = std::make_pair(static_cast<int>(role), value);
-    const auto known = author_.find(key);
+std::optional<int64_t> ValueReadings::author(const std::string &value) {
+    const auto known = author_.find(value);
     if (known != author_.end()) return known->second;
-    TiXmlElement tt("tt");
-    tt.SetAttribute("xmlns", "http://www.w3.org/ns/ttml");
-    for (const auto &attribute : rootAttributes_) tt.SetAttribute(attribute.first, attribute.second);
-    TiXmlElement body("body");
-    body.InsertEndChild(paragraph(role == TimeRole::Begin ? "begin" : "end", value));
-    tt.InsertEndChild(body);
-    const std::string bytes = printed(tt);
-    const AuthorReading reading = readAsAuthorMeant(bytes, bytes);
-    std::optional<int64_t> ms;
-    if (reading.parsed && !reading.cues.empty()) {
-        const IntendedCue &cue = reading.cues.front();
-        ms = role == TimeRole::Begin ? std::optional<int64_t>(cue.beginMs) : cue.endMs;
-    }
-    author_[key] = ms;
+    const std::optional<int64_t> ms = intendedTimeMs(value, root_);
+    author_[value] = ms;
     return ms;
 }
 

@@ -38,6 +38,10 @@ std::string quotedText(const std::string &text, std::size_t maxBytes) {
     return "\"" + displayText(cutAtCharacter(text, maxBytes), true) + "...\"";
 }
 
+std::string attributeText(const std::string &name, const std::string &value) {
+    return displayText(name, false) + "=" + quotedText(value);
+}
+
 std::size_t firstDifference(const std::string &a, const std::string &b) {
     std::size_t at = 0;
     while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;

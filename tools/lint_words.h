@@ -27,6 +27,9 @@ std::size_t firstDifference(const std::string &a, const std::string &b);
 // deep inside a long text shows in a cut message.
 std::string textAround(const std::string &text, std::size_t offset);
 
+// name="value" for a message, the value quoted as quotedText does.
+std::string attributeText(const std::string &name, const std::string &value);
+
 // "span" for "tt:span".
 std::string localName(const std::string &name);
 

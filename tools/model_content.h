@@ -31,6 +31,9 @@ struct ContentNode {
     // begin kIndefinite: never begins (after an indefinite sibling in a seq).
     double begin = 0;
     double end = kIndefinite;
+    // The same before the cut, as the element's own times give it.
+    double ownBegin = 0;
+    double ownEnd = kIndefinite;
 };
 
 struct ContentTree {

@@ -5,6 +5,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace subparse {
@@ -87,6 +88,18 @@ std::string markBlankText(const std::string &bytes) {
         at = textEnd;
     }
     return marked;
+}
+
+std::size_t deepestNesting(const std::string &bytes) {
+    std::size_t deepest = 0;
+    long depth = 0;
+    for (std::size_t at = bytes.find('<'); at != std::string::npos; at = bytes.find('<', at)) {
+        int change = 0;
+        at = markupEnd(bytes, at, &change);
+        depth += change;
+        if (depth > 0) deepest = std::max(deepest, static_cast<std::size_t>(depth));
+    }
+    return deepest;
 }
 
 std::string withoutBlankMarks(const std::string &text) {

@@ -5,6 +5,7 @@
 #ifndef QEB_TOOLS_MODEL_DOCUMENT_H
 #define QEB_TOOLS_MODEL_DOCUMENT_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ namespace subparse {
 // withoutBlankMarks when the text is read.
 std::string markBlankText(const std::string &bytes);
 std::string withoutBlankMarks(const std::string &text);
+
+// The deepest nesting of elements in the bytes, counted from their tags
+// (TinyXML's parse and every walk here recurse once per level).
+std::size_t deepestNesting(const std::string &bytes);
 
 // Parses with TinyXML's white space condensing off (restored afterwards).
 // Tries the marked bytes first, the plain ones if the marking broke them.

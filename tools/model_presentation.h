@@ -22,10 +22,12 @@ public:
     bool visible(int node, double time) const override;
     void changeTimes(int node, std::vector<double> *times) const override;
 
-private:
+    // The node's own value in force at `time` (not inherited).
     std::optional<std::string> valueOf(int node, StyleProperty property, double time) const;
+    // The region the node is shown in, null for none.
     const Region *regionOf(int node) const;
 
+private:
     const ContentTree &tree_;
     const RegionLayout &layout_;
     std::vector<StyleValues> specified_;               // per node; texts have none

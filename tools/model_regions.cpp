@@ -21,6 +21,7 @@ using RegionSet = std::vector<int>;  // sorted
 void addRegion(const TiXmlElement &element, const TimingParameters &parameters, const StyleSheet &styles,
                std::vector<Region> *regions) {
     Region region;
+    region.element = &element;
     if (const char *id = findAttribute(element, Vocabulary::xml, "id")) region.id = id;
     elementInterval(element, parameters, &region.begin, &region.end);
     region.styles = styles.specified(element);

@@ -18,6 +18,7 @@ namespace subparse {
 constexpr int kNoRegion = -1;
 
 struct Region {
+    const TiXmlElement *element = nullptr;  // null for the default region
     std::string id;
     double begin = 0;
     double end = kIndefinite;

@@ -6,11 +6,12 @@
 // dropped: they show no text.
 #include "model_text.h"
 
+#include "model_time_expression.h"
+
 #include <tinyxml.h>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace subparse {
 namespace {
@@ -105,13 +106,6 @@ std::string displayedText(const ContentTree &tree, int p, double time, const Pre
     std::string raw;
     TextCollector(tree, time, presentation).collect(p, &raw);
     return collapsed(raw);
-}
-
-std::optional<int64_t> toMilliseconds(double seconds) {
-    if (seconds == kIndefinite) return std::nullopt;
-    const double milliseconds = std::round(seconds * 1000);
-    if (milliseconds >= 9.2e18) return std::numeric_limits<int64_t>::max();
-    return static_cast<int64_t>(milliseconds);
 }
 
 void appendParagraphCues(const ContentTree &tree, int p, const Presentation &presentation,

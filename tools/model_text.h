@@ -35,9 +35,6 @@ std::string displayedText(const ContentTree &tree, int p, double time, const Pre
 void appendParagraphCues(const ContentTree &tree, int p, const Presentation &presentation,
                          std::vector<IntendedCue> *cues);
 
-// Seconds on the time line to milliseconds, rounded; kIndefinite to empty.
-std::optional<int64_t> toMilliseconds(double seconds);
-
 }  // namespace subparse
 
 #endif

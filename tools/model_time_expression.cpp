@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,13 @@ TimingParameters readTimingParameters(const TiXmlElement &root) {
         if (value == "dropPAL") parameters.dropMode = DropMode::dropPAL;
     }
     return parameters;
+}
+
+std::optional<int64_t> toMilliseconds(double seconds) {
+    if (std::isinf(seconds)) return std::nullopt;
+    const double milliseconds = std::round(seconds * 1000);
+    if (milliseconds >= 9.2e18) return std::numeric_limits<int64_t>::max();
+    return static_cast<int64_t>(milliseconds);
 }
 
 std::optional<TimeValue> parseTimeExpression(const std::string &text, const TimingParameters &parameters) {

@@ -53,6 +53,9 @@ struct TimeValue {
 // space around the value. Such values come back with conforming false.
 std::optional<TimeValue> parseTimeExpression(const std::string &text, const TimingParameters &parameters);
 
+// Seconds to milliseconds, rounded; an infinite time (indefinite) to empty.
+std::optional<int64_t> toMilliseconds(double seconds);
+
 }  // namespace subparse
 
 #endif

@@ -85,6 +85,8 @@ public:
 
     void clip(int index, double parentBegin, double parentEnd) {
         ContentNode &node = tree_.nodes[index];
+        node.ownBegin = node.begin;
+        node.ownEnd = node.end;
         node.begin = std::max(node.begin, parentBegin);
         node.end = std::max(node.begin, std::min(node.end, parentEnd));
         const double begin = node.begin;

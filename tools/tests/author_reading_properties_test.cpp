@@ -71,6 +71,21 @@ void expectWellFormed(const AuthorReading &reading, uint64_t number) {
         }
         lastEndOf[cue.element] = cue.endMs.value_or(INT64_MAX);
     }
+    // Each explanation points at elements of the document, and at the
+    // attribute as written there.
+    for (const NotShown &unshown : reading.notShown) {
+        const std::string where = "generator number " + std::to_string(number) + ", not shown " +
+                                  std::to_string(unshown.element) + ": " + unshown.reason;
+        ASSERT_LT(static_cast<std::size_t>(unshown.element), reading.elementByNumber.size()) << where;
+        ASSERT_LT(static_cast<std::size_t>(unshown.cause), reading.elementByNumber.size()) << where;
+        ASSERT_NE(reading.elementByNumber[unshown.element], nullptr) << where;
+        ASSERT_NE(reading.elementByNumber[unshown.cause], nullptr) << where;
+        EXPECT_STREQ(reading.elementByNumber[unshown.element]->Value(), "p") << where;
+        if (unshown.attribute.empty()) continue;
+        const char *value = reading.elementByNumber[unshown.cause]->Attribute(unshown.attribute.c_str());
+        ASSERT_NE(value, nullptr) << where;
+        EXPECT_EQ(unshown.value, value) << where;
+    }
 }
 
 TEST(AuthorReadingProperties, CuesAreWellFormed) {

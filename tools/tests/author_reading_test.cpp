@@ -297,11 +297,119 @@ TEST(AuthorReading, NotesPresentationFeaturesItDoesNotApply) {
     EXPECT_EQ(describe(reading.cues), "#6 0-1000 \"A\"\n");
 }
 
+TEST(AuthorReading, NamesWhyAParagraphShowsNothing) {
+    const std::string layout = "<head><layout><region xml:id='top'/><region xml:id='bottom'/></layout></head>";
+    const struct {
+        const char *name;
+        std::string document;
+        int32_t element;  // 0: nothing to explain
+        int32_t cause;
+        const char *attribute;
+        const char *value;
+    } cases[] = {
+        {"a region named without any declared", document("", "<body><p region='r1' begin='0s' end='1s'>A</p></body>"),
+         3, 3, "region", "r1"},
+        {"a region other than the body's",
+         document("", layout + "<body region='top'><p region='bottom' begin='0s' end='1s'>A</p></body>"), 7, 7,
+         "region", "bottom"},
+        {"no region where regions are declared", document("", layout + "<body><p begin='0s' end='1s'>C</p></body>"), 7,
+         7, "", ""},
+        {"after an indefinite sibling in a seq",
+         document("", "<body><div timeContainer='seq'><p>A</p><p dur='1s'>B</p></div></body>"), 5, 3,
+         "timeContainer", "seq"},
+        {"an end before the begin", document("", "<body><p begin='3s' end='2s'>A</p></body>"), 3, 3, "end", "2s"},
+        {"outside an ancestor's interval", document("", "<body><div end='2s'><p begin='3s' end='4s'>A</p></div></body>"),
+         4, 3, "end", "2s"},
+        {"its region is active at another time",
+         document("", "<head><layout><region xml:id='r' begin='5s' end='6s'/></layout></head>"
+                      "<body region='r'><p begin='0s' end='1s'>A</p></body>"),
+         6, 4, "end", "6s"},
+        {"an ancestor styled by reference",
+         document("", "<head><styling><style xml:id='gone' tts:display='none'/></styling></head>"
+                      "<body><div style='gone'><p begin='0s' end='1s'>A</p></div></body>"),
+         7, 6, "style", "gone"},
+        {"hidden inline", document("", "<body><p tts:visibility='hidden' begin='0s' end='1s'>A</p></body>"), 3, 3,
+         "tts:visibility", "hidden"},
+        {"no text, nothing to explain", document("", "<body><p begin='3s' end='2s'> <span/></p></body>"), 0, 0, "", ""},
+    };
+    for (const auto &c : cases) {
+        const AuthorReading reading = readAsAuthorMeant(c.document, c.document);
+        if (c.element == 0) {
+            EXPECT_TRUE(reading.notShown.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(reading.notShown.size(), 1u) << c.name;
+        const NotShown &found = reading.notShown[0];
+        EXPECT_EQ(found.element, c.element) << c.name;
+        EXPECT_EQ(found.cause, c.cause) << c.name << ": " << found.reason;
+        EXPECT_EQ(found.attribute, c.attribute) << c.name << ": " << found.reason;
+        EXPECT_EQ(found.value, c.value) << c.name << ": " << found.reason;
+        EXPECT_FALSE(found.reason.empty()) << c.name;
+    }
+}
+
+TEST(AuthorReading, IntervalsOfTheTimedElements) {
+    const std::string text =
+        document("", "<body><div begin='1s' timeContainer='seq'><p dur='1s'>A</p><p>B</p><p>C</p></div></body>");
+    const AuthorReading reading = readAsAuthorMeant(text, text);
+    std::ostringstream found;
+    for (const ElementInterval &interval : reading.intervals) {
+        found << interval.element << ":";
+        if (!interval.begins) {
+            found << "never ";
+            continue;
+        }
+        found << interval.beginMs << "-" << (interval.endMs ? std::to_string(*interval.endMs) : "open") << " ";
+    }
+    EXPECT_EQ(found.str(), "2:0-open 3:1000-open 4:1000-2000 5:2000-open 6:never ");
+}
+
+TEST(AuthorReading, IntendedTimeOfOneValue) {
+    const struct {
+        const char *parameters;
+        const char *value;
+        std::optional<int64_t> ms;
+    } cases[] = {
+        {" ttp:frameRate='25'", "00:00:01:20", 1800},
+        {"", "1.5m", 90000},
+        {"", "2t", 2000},
+        {" ttp:tickRate='1000'", "2t", 2},
+        {" ttp:frameRate='30' ttp:frameRateMultiplier='1000 1001'", "30f", 1001},
+        {"", "soon", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        TiXmlDocument parsed;
+        parsed.Parse(document(c.parameters, "").c_str());
+        EXPECT_EQ(intendedTimeMs(c.value, parsed.RootElement()), c.ms) << c.value << c.parameters;
+    }
+    EXPECT_EQ(intendedTimeMs("45f", nullptr), 1500);
+}
+
 TEST(AuthorReading, RefusedBytes) {
     const AuthorReading reading = readAsAuthorMeant("<tt><body></tt>", "<tt><body></tt>");
     EXPECT_FALSE(reading.parsed);
     EXPECT_FALSE(reading.error.empty());
     EXPECT_TRUE(reading.cues.empty());
+}
+
+// The recursive parse and walks have a stack to keep: as the library, the
+// model reads elements nested up to 1000 deep and refuses deeper ones.
+TEST(AuthorReading, RefusesNestingDeeperThanTheLibraryReads) {
+    const auto nested = [](int divs) {
+        std::string text = "<tt><body>";
+        for (int i = 0; i < divs; ++i) text += "<div>";
+        text += "<p begin='0s' end='1s'>A</p>";
+        for (int i = 0; i < divs; ++i) text += "</div>";
+        return text + "</body></tt>";
+    };
+    const AuthorReading deepest = readAsAuthorMeant(nested(997), nested(997));
+    ASSERT_TRUE(deepest.parsed);
+    EXPECT_EQ(describe(deepest.cues), "#1000 0-1000 \"A\"\n");
+    const AuthorReading deeper = readAsAuthorMeant(nested(998), nested(998));
+    EXPECT_FALSE(deeper.parsed);
+    EXPECT_EQ(deeper.error, "elements nested more than 1000 deep are not read");
+    const std::string tooDeep = nested(100000);
+    EXPECT_FALSE(readAsAuthorMeant(tooDeep, tooDeep).parsed);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 namespace subparse {
 namespace {
 
-constexpr uint64_t kDocuments = 300;
+constexpr uint64_t kDocuments = 1000;
 
 // Findings on the document as a whole, or on its parameters, name no cue.
 bool namesACue(const Finding &finding) {

@@ -118,6 +118,17 @@ TEST_F(Lint, FindsEachDifferenceOnTheAttributeThatCausesIt) {
         {"a name that contains end",
          document("", "<body><p begin=\"1.0s\" end=\"2.0s\" xml:endTag=\"x\">A</p></body>"),
          {"3 time-word-in-name xml:endTag; fix: end=\"00:00:02:00\" as the last attribute on element 3 <p>"}},
+        {"content in another region than the body's",
+         document("", "<head><layout><region xml:id=\"r1\"/><region xml:id=\"r2\"/></layout></head><body region=\"r1\">"
+                      "<p region=\"r2\" begin=\"1.0s\" end=\"2.0s\">Elsewhere</p><p begin=\"1.0s\" end=\"2.0s\">Here</p></body>"),
+         {"7 extra-cue; fix: remove begin and remove end on element 7 <p>"}},
+        {"hidden by its style", document("", "<body><p begin=\"1.0s\" end=\"2.0s\" tts:visibility=\"hidden\">A</p></body>"),
+         {"3 extra-cue; fix: remove begin and remove end on element 3 <p>"}},
+        {"a span styled not to show", document("", "<body><p begin=\"1.0s\" end=\"2.0s\">A<span tts:display=\"none\">B</span></p></body>"),
+         {}},
+        {"hidden for an interval by set",
+         document("", "<body><p begin=\"1.0s\" end=\"4.0s\">A<set begin=\"1.0s\" end=\"2.0s\" tts:visibility=\"hidden\"/></p></body>"),
+         {"3 extra-cue; no fix"}},
         {"a document the library refuses", "<tt><p>", {"0 refused; no fix"}},
     };
     for (const LintCase &c : cases) {
