@@ -177,6 +177,10 @@ TEST(AuthorReading, DisplayedText) {
          document("", "<body><p timeContainer='seq' begin='0s' end='5s'>Hi<span dur='1s'>one</span>"
                       "<span dur='1s'>two</span></p></body>"),
          {{3, 0, 1000, "one"}, {3, 1000, 2000, "two"}}},
+        {"in a seq paragraph texts and spans of only text last no time, a span with a span in it lasts on",
+         document("", "<body><div><p timeContainer='seq'>Hello <span>Guten <span>Tag</span></span> Allo"
+                      "<span>Hi</span></p></div></body>"),
+         {{4, 0, kOpen, "Guten Tag"}}},
         {"the same text on both sides of an empty moment is two cues",
          document("", "<body><p begin='0s' end='3s'><span end='1s'>A</span><span begin='2s'>A</span></p></body>"),
          {{3, 0, 1000, "A"}, {3, 2000, 3000, "A"}}},
