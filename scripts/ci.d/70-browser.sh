@@ -31,7 +31,13 @@ browser() {
         --disable-component-update --disable-sync --disable-dev-shm-usage
         --user-data-dir="$profile/$RANDOM$RANDOM")
     [ "$(id -u)" -eq 0 ] && flags+=(--no-sandbox)
-    timeout 120 chromium "${flags[@]}" "$@" 2>>"$work/chromium.log"
+    local status=0
+    timeout 120 chromium "${flags[@]}" "$@" 2>>"$work/chromium.log" || status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "chromium ended with status $status (124: stopped after 120 s) on ${*: -1}; the end of its log:" >&2
+        tail -n 20 "$work/chromium.log" >&2
+        return 1
+    fi
 }
 
 # Both outputs of one set of files; --lint exits 1 when it finds something.
