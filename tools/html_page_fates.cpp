@@ -1,6 +1,8 @@
 // Which intended cue the player shows as meant, shifted or not at all, and
 // which player cues no author meant: the matching behind the page's colours
-// and its summary line. Cues pair only within one element and one text.
+// and its summary line. Cues pair only within one element and one text,
+// and match by lint's own rules (its tolerance, a line break shown as the
+// player's space), so the page calls shown exactly what lint finds agreeing.
 #include <algorithm>
 #include <map>
 #include <string>
@@ -8,34 +10,26 @@
 #include <vector>
 
 #include "html_page.h"
+#include "lint.h"
+#include "lint_causes.h"
 
 namespace subparse {
 namespace {
 
-constexpr int64_t kToleranceMs = 1;
-
-bool within(int64_t a, int64_t b) { return a - b <= kToleranceMs && b - a <= kToleranceMs; }
-
 bool sameTimes(const IntendedCue &intended, const PlayerCue &player) {
-    return intended.endMs && within(intended.beginMs, player.beginMs) && within(*intended.endMs, player.endMs);
+    return intended.endMs && timesWithin(intended.beginMs, player.beginMs, kAgreementMs) &&
+           timesWithin(*intended.endMs, player.endMs, kAgreementMs);
 }
 
-struct Group {
+// The cues of one element that show one text, by index.
+struct SameTextCues {
     std::vector<std::size_t> intended;
     std::vector<std::size_t> player;
 };
 
-using GroupKey = std::pair<int32_t, const std::string *>;
-struct GroupKeyLess {
-    bool operator()(const GroupKey &a, const GroupKey &b) const {
-        if (a.first != b.first) return a.first < b.first;
-        return *a.second < *b.second;
-    }
-};
-
 // Both lists are in begin order, so the n-th left-over intended cue of a
 // group pairs with its n-th left-over player cue.
-void pairGroup(const LintReport &report, const Group &group, CueFates *fates) {
+void pairGroup(const LintReport &report, const SameTextCues &group, CueFates *fates) {
     std::vector<bool> taken(group.player.size(), false);
     std::vector<std::size_t> leftOver;
     for (std::size_t i : group.intended) {
@@ -67,13 +61,13 @@ CueFates cueFates(const LintReport &report) {
     fates.intended.assign(report.intended.size(), CueFate::Missing);
     fates.player.assign(report.player.size(), CueFate::Extra);
     fates.partner.assign(report.intended.size(), std::string::npos);
-    std::map<GroupKey, Group, GroupKeyLess> groups;
+    std::map<std::pair<int32_t, std::string>, SameTextCues> groups;
     for (std::size_t i = 0; i < report.intended.size(); ++i)
-        groups[{report.intended[i].element, &report.intended[i].text}].intended.push_back(i);
+        groups[{report.intended[i].element, shownLikeThePlayer(report.intended[i].text)}].intended.push_back(i);
     for (std::size_t p = 0; p < report.player.size(); ++p)
-        groups[{report.player[p].element, &report.player[p].text}].player.push_back(p);
+        groups[{report.player[p].element, report.player[p].text}].player.push_back(p);
     for (auto &entry : groups) {
-        Group &group = entry.second;
+        SameTextCues &group = entry.second;
         const auto byBegin = [](const auto &cues) {
             return [&cues](std::size_t a, std::size_t b) { return cues[a].beginMs < cues[b].beginMs; };
         };

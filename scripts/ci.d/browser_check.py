@@ -2,13 +2,15 @@
 
 counts DOM JSON NAME  the DOM chromium dumped holds one intended-cue, one
                       player-cue and one finding per entry of the lint JSON,
-                      and every finding links to an element of the page
+                      every finding links to an element of the page, and
+                      each summary line agrees with lint
 drawn PNG JSON        the screenshot is not blank and shows the lanes and the
                       colours of the cues the JSON has
 generate N            prints a TTML document of N timed paragraphs, every
                       tenth timed by a duration the player does not read
 """
 import json
+import re
 import struct
 import sys
 import zlib
@@ -24,6 +26,8 @@ class MarkedElements(HTMLParser):
         self.ids = set()
         self.finding_links = []
         self.in_finding = False
+        self.summaries = []
+        self.in_summary = False
 
     def handle_starttag(self, tag, attrs):
         attributes = dict(attrs)
@@ -33,11 +37,36 @@ class MarkedElements(HTMLParser):
                 self.counts[name] += 1
         if attributes.get("id"):
             self.ids.add(attributes["id"])
+        if "summary" in classes:
+            self.in_summary = True
+            self.summaries.append("")
         if "finding" in classes:
             self.in_finding = True
         elif self.in_finding and tag == "a":
             self.finding_links.append(attributes.get("href", ""))
             self.in_finding = False
+
+    def handle_data(self, data):
+        if self.in_summary:
+            self.summaries[-1] += data
+
+    def handle_endtag(self, tag):
+        if tag == "p":
+            self.in_summary = False
+
+
+def summary_disagrees(summary, document):
+    """Why a document's summary line contradicts lint, or None: where lint
+    finds nothing, every intended cue must be shown as meant and none extra."""
+    numbers = [int(n) for n in re.findall(r"\d+", summary)[:5]]
+    if len(numbers) < 5:
+        return "no summary line"
+    intended, shown, missing, shifted, extra = numbers
+    if intended != len(document.get("intended", [])):
+        return "%d intended in the summary" % intended
+    if not document.get("findings") and (shown != intended or missing or shifted or extra):
+        return "lint finds nothing, but the summary says %r" % summary
+    return None
 
 
 def counts(dom_path, json_path, name):
@@ -52,6 +81,15 @@ def counts(dom_path, json_path, name):
         "finding": sum(len(d.get("findings", [])) for d in documents),
     }
     ok = page.counts == expected
+    problems = []
+    if len(page.summaries) != len(documents):
+        problems.append("%d summary lines for %d documents" % (len(page.summaries), len(documents)))
+    else:
+        for summary, document in zip(page.summaries, documents):
+            problem = summary_disagrees(summary, document)
+            if problem:
+                problems.append("%s: %s" % (document.get("file"), problem))
+    ok = ok and not problems
     dangling = [link for link in page.finding_links if not link.startswith("#") or link[1:] not in page.ids]
     if len(page.finding_links) != expected["finding"] or dangling:
         ok = False
@@ -59,8 +97,9 @@ def counts(dom_path, json_path, name):
     if ok:
         print("%s: the page has %s, as the lint JSON" % (name, shown))
         return 0
-    print("%s: the page has %s; the lint JSON has %s; findings linked: %d, to nothing: %s"
-          % (name, shown, expected, len(page.finding_links), dangling[:5]), file=sys.stderr)
+    print("%s: the page has %s; the lint JSON has %s; findings linked: %d, to nothing: %s; %s"
+          % (name, shown, expected, len(page.finding_links), dangling[:5], "; ".join(problems) or "summaries agree"),
+          file=sys.stderr)
     return 1
 
 

@@ -77,6 +77,8 @@ TEST(CueTally, PairsCuesOfOneElementAndText) {
         {"end two milliseconds early", {meant(4, 1000, 2000, "a")}, {shown(4, 1000, 1998, "a")}, {1, 0, 0, 1, 0}},
         {"indefinite end", {meant(4, 1000, std::nullopt, "a")}, {shown(4, 1000, 2000, "a")}, {1, 0, 0, 1, 0}},
         {"other text", {meant(4, 1000, 2000, "a")}, {shown(4, 1000, 2000, "b")}, {1, 0, 1, 0, 1}},
+        {"line break as a space", {meant(4, 1000, 2000, "a\nb")}, {shown(4, 1000, 2000, "a b")}, {1, 1, 0, 0, 0}},
+        {"line break not kept", {meant(4, 1000, 2000, "a b")}, {shown(4, 1000, 2000, "a\nb")}, {1, 0, 1, 0, 1}},
         {"other element", {meant(4, 1000, 2000, "a")}, {shown(5, 1000, 2000, "a")}, {1, 0, 1, 0, 1}},
         {"nothing shown", {meant(4, 0, 1, "a"), meant(5, 0, 1, "b")}, {}, {2, 0, 2, 0, 0}},
         {"nothing meant", {}, {shown(4, 0, 1, "a")}, {0, 0, 0, 0, 1}},
