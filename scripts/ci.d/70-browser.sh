@@ -10,13 +10,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . scripts/require_packages.sh
-require_packages chromium python3
+require_packages "${QEB_BUILD_PACKAGES[@]}" chromium python3
 
 update_docs=false
 [ "${1:-}" = "--update-docs" ] && update_docs=true
 
+# The tool as the build in build/ has it, brought up to date first.
+[ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"${QEB_JOBS:-$(nproc)}" --target subparse >/dev/null
 tool=build/tools/subparse
-[ -x "$tool" ] || { echo "subparse not built: $tool" >&2; exit 1; }
 work=build/browser
 rm -rf "$work"
 mkdir -p "$work"
