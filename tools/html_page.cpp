@@ -48,16 +48,17 @@ const char kStyle[] =
     ".cues tr.player td{background:#fdf0d5}";
 
 // Sets each drawing's width to the window, zooms it by the buttons, and
-// shows only as many tick labels as have room.
+// shows only as many tick labels as have room. The width it set is left in
+// data-width, where a test of the page in a browser sees the script ran.
 const char kScript[] =
     "(function(){"
     "function layout(t){var w=Math.round(t.fit*t.zoom);"
-    "t.svgs.forEach(function(s){s.setAttribute('width',w);});"
+    "t.svgs.forEach(function(s){s.setAttribute('width',w);});t.el.setAttribute('data-width',w);"
     "var px=w*t.step/t.span,stride=t.strides[t.strides.length-1];"
     "for(var i=0;i<t.strides.length;i++){if(t.strides[i]*px>=t.gap){stride=t.strides[i];break;}}"
     "t.ticks.forEach(function(g){g.setAttribute('display',(+g.dataset.n)%stride?'none':'inline');});}"
     "document.querySelectorAll('.timeline').forEach(function(el){"
-    "var t={zoom:+el.dataset.opening,span:+el.dataset.span,step:+el.dataset.step,deepest:+el.dataset.deepest,"
+    "var t={el:el,zoom:+el.dataset.opening,span:+el.dataset.span,step:+el.dataset.step,deepest:+el.dataset.deepest,"
     "strides:el.dataset.strides.split(' ').map(Number),gap:+el.dataset.labelGap,"
     "svgs:el.querySelectorAll('svg.axis,svg.lanes'),ticks:el.querySelectorAll('g.tick'),"
     "fit:Math.max(400,el.clientWidth-170)};layout(t);"

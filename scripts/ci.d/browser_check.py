@@ -2,8 +2,9 @@
 
 counts DOM JSON NAME  the DOM chromium dumped holds one intended-cue, one
                       player-cue and one finding per entry of the lint JSON,
-                      every finding links to an element of the page, and
-                      each summary line agrees with lint
+                      every finding links to an element of the page, each
+                      summary line agrees with lint, and the page's script
+                      laid out every drawing
 drawn PNG JSON        the screenshot is not blank and shows the lanes and the
                       colours of the cues the JSON has
 generate N            prints a TTML document of N timed paragraphs, every
@@ -28,6 +29,8 @@ class MarkedElements(HTMLParser):
         self.in_finding = False
         self.summaries = []
         self.in_summary = False
+        self.timelines = 0
+        self.laid_out = 0
 
     def handle_starttag(self, tag, attrs):
         attributes = dict(attrs)
@@ -37,6 +40,9 @@ class MarkedElements(HTMLParser):
                 self.counts[name] += 1
         if attributes.get("id"):
             self.ids.add(attributes["id"])
+        if "timeline" in classes:
+            self.timelines += 1
+            self.laid_out += attributes.get("data-width", "").isdigit()
         if "summary" in classes:
             self.in_summary = True
             self.summaries.append("")
@@ -82,6 +88,9 @@ def counts(dom_path, json_path, name):
     }
     ok = page.counts == expected
     problems = []
+    if page.timelines != len(documents) or page.laid_out != page.timelines:
+        problems.append("%d drawings for %d documents, %d laid out by the page's script"
+                        % (page.timelines, len(documents), page.laid_out))
     if len(page.summaries) != len(documents):
         problems.append("%d summary lines for %d documents" % (len(page.summaries), len(documents)))
     else:
