@@ -5,7 +5,6 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <set>
 
 #include "model_content.h"
 #include "model_document.h"
@@ -73,15 +72,15 @@ void readContent(const std::string &original, const std::vector<int32_t> &number
     if (!parseKeepingWhiteSpace(original, &model)) return;
     const std::vector<const TiXmlElement *> elements = elementsInLibraryOrder(model);
     if (elements.size() != numbers.size()) return;
-    ElementNumbers numberOf;
-    for (std::size_t i = 0; i < elements.size(); ++i) numberOf[elements[i]] = numbers[i];
+    ElementNumbers elementNumbers;
+    for (std::size_t i = 0; i < elements.size(); ++i) elementNumbers[elements[i]] = numbers[i];
     const TiXmlElement *root = rootOf(model);
     const TiXmlElement *body = root != nullptr ? childNamed(*root, "body") : nullptr;
     if (body == nullptr) return;
 
     const TimingParameters parameters = readTimingParameters(*root);
-    TimeBaseNotes notes(parameters, numberOf[root]);
-    ContentTree tree = buildContentTree(*body, numberOf);
+    TimeBaseNotes notes(parameters, numberOf(elementNumbers, root));
+    ContentTree tree = buildContentTree(*body, elementNumbers);
     resolveIntervals(&tree, parameters, [&](const ContentNode &node, const char *attribute, const TimeValue &value) {
         notes.seen(node, attribute, value);
     });
@@ -92,13 +91,13 @@ void readContent(const std::string &original, const std::vector<int32_t> &number
     const StyleSheet styles(head);
     const RegionLayout layout(head, parameters, styles);
     const StyledPresentation presentation(tree, styles, layout);
-    noteUnmodelledFeatures(tree, head, numberOf, &reading->notModelled);
+    noteUnmodelledFeatures(tree, head, elementNumbers, &reading->notModelled);
     for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
         if (tree.nodes[i].kind == ContentKind::p) {
             appendParagraphCues(tree, static_cast<int>(i), presentation, &reading->cues);
         }
     }
-    explainNotShown(tree, presentation, layout, numberOf, reading->cues, &reading->notShown);
+    explainNotShown(tree, presentation, layout, elementNumbers, reading->cues, &reading->notShown);
     std::stable_sort(reading->cues.begin(), reading->cues.end(), [](const IntendedCue &a, const IntendedCue &b) {
         return a.beginMs != b.beginMs ? a.beginMs < b.beginMs : a.element < b.element;
     });

@@ -72,7 +72,8 @@ private:
 
     // Tries every group's fixes on one copy of the document; a group whose
     // cue the library then still does not show loses its fixes, and the rest
-    // are tried again without them.
+    // are tried again without them, a few rounds at most (each is a run of
+    // the whole document): fixes not yet seen to work together are dropped.
     void verify(const std::vector<Group *> &groups) {
         std::vector<Group *> candidates;
         for (Group *group : groups) {
@@ -86,7 +87,8 @@ private:
             }
             if (group->unfixable.empty()) candidates.push_back(group);
         }
-        for (int round = 0; round < kVerificationRounds && !candidates.empty(); ++round) {
+        bool together = false;
+        for (int round = 0; round < kVerificationRounds && !together && !candidates.empty(); ++round) {
             std::vector<Edit> edits;
             for (const Group *group : candidates) {
                 for (const Finding &f : group->findings) edits.insert(edits.end(), f.edits.begin(), f.edits.end());
@@ -102,41 +104,44 @@ private:
                     group->unfixable = "with the fix the library " + shownInstead(*group, edited, fixedCues);
                 }
             }
-            if (kept.size() == candidates.size()) break;
+            together = kept.size() == candidates.size();
             candidates = kept;
         }
+        if (together) return;
+        for (Group *group : candidates) group->unfixable = "its fix was not seen to work beside the others";
     }
 
-    // What the library showed of the element in the fixed document.
-    static std::string shownInstead(const Group &group, const EditedDocument &edited,
-                                    const std::vector<PlayerCue> &fixed) {
-        const int32_t number = static_cast<std::size_t>(group.element) < edited.numberAfter.size()
-                                   ? edited.numberAfter[group.element]
-                                   : 0;
-        for (const PlayerCue &cue : fixed) {
-            if (cue.element == number) {
-                return "shows " + quotedText(cue.text, kShownTextBytes) + " from " + clockTime(cue.beginMs, '.') +
-                       " to " + clockTime(cue.endMs, '.');
-            }
-        }
-        return "shows no cue for it (its times are closer than the player's 1/30 s frames, or refused)";
-    }
-
-    static bool splitIntoSeveral(const Group &group) { return group.intended.size() > 1; }
-
-    static bool shownAfterFix(const Group &group, const EditedDocument &edited, const std::vector<PlayerCue> &fixed) {
+    // The group's cues in the fixed document, under the element's number
+    // in the original (line-break tags written as <br/> lose theirs).
+    static std::vector<PlayerCue> cuesAfterFix(const Group &group, const EditedDocument &edited,
+                                               const std::vector<PlayerCue> &fixed) {
         const int32_t number = static_cast<std::size_t>(group.element) < edited.numberAfter.size()
                                    ? edited.numberAfter[group.element]
                                    : 0;
         std::vector<PlayerCue> mine;
         for (const PlayerCue &cue : fixed) {
-            if (cue.element == number) {
+            if (number != 0 && cue.element == number) {
                 mine.push_back(cue);
                 mine.back().element = group.element;
             }
         }
-        return readingsAgree(group.intended, mine, kFixToleranceMs);
+        return mine;
     }
+
+    static bool shownAfterFix(const Group &group, const EditedDocument &edited, const std::vector<PlayerCue> &fixed) {
+        return readingsAgree(group.intended, cuesAfterFix(group, edited, fixed), kFixToleranceMs);
+    }
+
+    // What the library showed of the element in the fixed document.
+    static std::string shownInstead(const Group &group, const EditedDocument &edited,
+                                    const std::vector<PlayerCue> &fixed) {
+        const std::vector<PlayerCue> mine = cuesAfterFix(group, edited, fixed);
+        if (mine.empty()) return "shows no cue for it (its times are closer than the player's 1/30 s frames, or refused)";
+        return "shows " + quotedText(mine[0].text, kShownTextBytes) + " from " + clockTime(mine[0].beginMs, '.') +
+               " to " + clockTime(mine[0].endMs, '.');
+    }
+
+    static bool splitIntoSeveral(const Group &group) { return group.intended.size() > 1; }
 
     void finish(Group *group) {
         const TiXmlElement *element = causes_.held(group->element);
@@ -234,8 +239,15 @@ LintReport lintDocument(const std::string &file, const std::string &original, co
     const AuthorReading reading = readAsAuthorMeant(original, held);
     report.intended = reading.cues;
     if (!outcome.sent || !outcome.read || !reading.parsed) {
-        std::string why = outcome.sent ? refusal(outcome.messages) : "the library refused a piece of it";
-        if (!reading.parsed) why += " (TinyXML: " + reading.error + ")";
+        std::string why;
+        if (!outcome.sent) {
+            why = "the library refused a piece of it: " + refusal(outcome.messages);
+        } else if (!outcome.read) {
+            why = refusal(outcome.messages);
+        } else {
+            why = "the library converted it, but the tool cannot read it";
+        }
+        if (!reading.parsed) why += " (" + reading.error + ")";
         report.error = why;
         Finding finding;
         finding.kind = "refused";

@@ -172,9 +172,7 @@ public:
 
     void textAfter(Group *group, const TiXmlNode *node, const std::string &lead) {
         const TiXmlElement *child = node != nullptr ? node->ToElement() : nullptr;
-        const std::string name = child != nullptr ? child->ValueStr() : std::string();
-        const bool lineBreak = name == "br" || (name.size() > 3 && name.compare(name.size() - 3, 3, ":br") == 0);
-        if (lineBreak) {
+        if (child != nullptr && localName(child->ValueStr()) == "br") {
             const bool endsAPiece = endedAPiece(*child);
             Finding &f = add(group, "line-break",
                              lead + named(*child) + ", a line break the library keeps as an element (" +
@@ -222,8 +220,8 @@ public:
 
     std::string declarationAdvice() const {
         return declaresUtf8() ? std::string()
-                              : " (without an encoding=\"UTF-8\" declaration, a character reference above 255 keeps "
-                                "only its lowest byte)";
+                              : " (without an encoding=\"UTF-8\" declaration a character reference reaches the "
+                                "player as one byte, the lowest of the character's number)";
     }
 
     bool declaresUtf8() const {
@@ -396,14 +394,15 @@ public:
                         clockTime(meant, '.') + ", before " + attributeText(roleName, attribute->Value());
         } else {
             f.message = attributeText(roleName, attribute->Value()) + " is read as " + clockTime(read, '.') +
-                        ", but the author meant " + clockTime(meant, '.') + fromAncestor(element, false);
+                        ", but the author meant " + clockTime(meant, '.') + fromAncestor(element, meant < read);
         }
         fixTime(group, &f, roleName, meant, false);
     }
 
     // Which enclosing element's timing the player does not pass down: the
-    // nearest that sets a begin (or a sequence), and for an end the element
-    // has none of its own, also one that sets an end or a duration.
+    // nearest that sets a begin (or a sequence), and where the time is cut
+    // short or the element has no end of its own, also one that sets an end
+    // or a duration.
     std::string fromAncestor(const TiXmlElement &heldElement, bool endsToo) const {
         const TiXmlElement *element = original(numberOfHeld(heldElement));
         for (const TiXmlElement *e = element; e != nullptr; e = parentElement(*e)) {

@@ -11,6 +11,8 @@
 #include <map>
 #include <set>
 
+#include "lint_words.h"
+
 namespace subparse {
 namespace {
 
@@ -36,13 +38,8 @@ void numberElements(const TiXmlElement *copy, int32_t *number, std::map<const Ti
     }
 }
 
-bool isLineBreak(const TiXmlElement &element) {
-    const std::string &name = element.ValueStr();
-    return name == "br" || (name.size() > 3 && name.compare(name.size() - 3, 3, ":br") == 0);
-}
-
 void markAsLineBreak(TiXmlElement *element) {
-    if (!isLineBreak(*element) || element->FirstChild() != nullptr) return;
+    if (localName(element->ValueStr()) != "br" || element->FirstChild() != nullptr) return;
     while (const TiXmlAttribute *attribute = element->FirstAttribute()) element->RemoveAttribute(attribute->Name());
     element->SetValue(kLineBreakMark);
 }

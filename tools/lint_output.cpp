@@ -58,6 +58,27 @@ const char *const kFindingKinds[12] = {
     "time-word-in-name", "unsupported-time-base", "character-lost", "line-break",
 };
 
+const char kLintHelp[] =
+    "\n"
+    "Lint findings, by kind:\n"
+    "  refused                the library did not convert the document, or the\n"
+    "                         file could not be read\n"
+    "  time-not-read          the player reads no time from a begin or end value\n"
+    "  time-misread           the player reads another time than the value means\n"
+    "  no-end                 no end anywhere: the player shows no cue\n"
+    "  not-inherited          the time comes from an enclosing element (named, with\n"
+    "                         its number), which the player does not pass down\n"
+    "  duration-not-read      dur decides the end, and the player does not read dur\n"
+    "  text-not-shown         text after a child element or in a span is not shown\n"
+    "  extra-cue              the player shows text a presentation would not\n"
+    "                         (head content, hidden or inactive text, a span's own cue)\n"
+    "  time-word-in-name      an attribute such as xml:endTag read as a time\n"
+    "  unsupported-time-base  ttp:timeBase smpte or clock (and ttp:dropMode)\n"
+    "  character-lost         the player shows other characters than written\n"
+    "  line-break             <br /> with a blank, or <br/> ending a --chunk piece,\n"
+    "                         stays an element and cuts the text\n"
+    "Lint compares at offset 0 and time base 0.\n";
+
 std::string lintText(const LintReport &report) {
     const std::string file = displayText(report.file, false);
     std::string out;

@@ -14,6 +14,9 @@ namespace subparse {
 // The kinds in the order --help and the summary list them.
 extern const char *const kFindingKinds[12];
 
+// The kinds in words, for --help.
+extern const char kLintHelp[];
+
 // "FILE: element N <p>: kind: message; fix: ...", one line per finding.
 std::string lintText(const LintReport &report);
 

@@ -32,10 +32,11 @@ std::string LintRun::document(const std::string &name, const std::string &origin
     return written(report);
 }
 
-std::string LintRun::unreadable(const std::string &name, const std::string &problem) {
+std::string LintRun::notConverted(const std::string &name, const std::string &problem,
+                                  const std::string &libraryMessages) {
     LintReport report;
     report.file = name;
-    report.error = "cannot read: " + problem;
+    report.error = problem + (libraryMessages.empty() ? "" : " (" + refusal(libraryMessages) + ")");
     Finding finding;
     finding.kind = "refused";
     finding.message = "not converted: " + *report.error;

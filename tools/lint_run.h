@@ -28,8 +28,9 @@ public:
     // *agree to whether the readings agree.
     std::string document(const std::string &name, const std::string &original, const std::string &held,
                          const ReadOutcome &outcome, bool *agree);
-    // A file that could not be read at all.
-    std::string unreadable(const std::string &name, const std::string &problem);
+    // A file that gave no document (unreadable, empty, refused), with the
+    // tool's words for why and what the library printed, if anything.
+    std::string notConverted(const std::string &name, const std::string &problem, const std::string &libraryMessages);
     std::string footer();
 
 private:

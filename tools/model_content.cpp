@@ -55,8 +55,7 @@ public:
         node.element = &element;
         node.parent = parent;
         node.preserveSpace = preservesSpace(element, inherited);
-        const auto found = numbers_.find(&element);
-        node.number = found != numbers_.end() ? found->second : 0;
+        node.number = numberOf(numbers_, &element);
         const int index = add(std::move(node));
         if (tree_->nodes[index].kind == ContentKind::other) return index;
         for (const TiXmlNode *child = element.FirstChild(); child != nullptr; child = child->NextSibling()) {
@@ -98,6 +97,11 @@ ContentTree buildContentTree(const TiXmlElement &body, const ElementNumbers &num
     ContentTree tree;
     TreeBuilder(numbers, &tree).addElement(body, -1);
     return tree;
+}
+
+int32_t numberOf(const ElementNumbers &numbers, const TiXmlElement *element) {
+    const auto found = numbers.find(element);
+    return found != numbers.end() ? found->second : 0;
 }
 
 bool isTimed(ContentKind kind) { return kind != ContentKind::other; }

@@ -43,6 +43,9 @@ struct ContentTree {
 
 using ElementNumbers = std::unordered_map<const TiXmlElement *, int32_t>;
 
+// The library's number of an element of the parse, 0 when it has none.
+int32_t numberOf(const ElementNumbers &numbers, const TiXmlElement *element);
+
 // numbers maps each element of the parse to the library's number.
 ContentTree buildContentTree(const TiXmlElement &body, const ElementNumbers &numbers);
 

@@ -61,11 +61,6 @@ private:
         return "<" + localName(n.element->Value()) + "> element " + std::to_string(n.number);
     }
 
-    int32_t numberOf(const TiXmlElement *element) const {
-        const auto found = numbers_.find(element);
-        return found != numbers_.end() ? found->second : 0;
-    }
-
     NotShown cause(int p, int32_t element, const std::string &attribute, const std::string &value,
                    const std::string &reason) const {
         return {tree_.nodes[p].number, element, attribute, value, reason};
@@ -155,7 +150,7 @@ private:
         const Region *region = presentation_.regionOf(p);
         const ContentNode &paragraph = tree_.nodes[p];
         if (region == nullptr || region->element == nullptr) return std::nullopt;
-        const int32_t number = numberOf(region->element);
+        const int32_t number = numberOf(numbers_, region->element);
         if (region->end <= paragraph.begin || region->begin >= paragraph.end) {
             const char *attribute = findAttribute(*region->element, Vocabulary::none, "end") != nullptr ? "end"
                                     : findAttribute(*region->element, Vocabulary::none, "dur") != nullptr ? "dur"

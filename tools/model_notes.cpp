@@ -13,19 +13,14 @@ namespace {
 
 const char *const kShowingProperties[] = {"display", "visibility", "opacity"};
 
-int32_t numberOf(const TiXmlElement &element, const std::unordered_map<const TiXmlElement *, int32_t> &numbers) {
-    const auto found = numbers.find(&element);
-    return found != numbers.end() ? found->second : 0;
-}
-
-void noteInitialValues(const TiXmlElement &element, const std::unordered_map<const TiXmlElement *, int32_t> &numbers,
+void noteInitialValues(const TiXmlElement &element, const ElementNumbers &numbers,
                        std::vector<NotModelled> *notes) {
     for (const TiXmlElement *child = element.FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
         if (isNamed(*child, "initial")) {
             for (const char *property : kShowingProperties) {
                 if (const char *value = findAttribute(*child, Vocabulary::styling, property)) {
-                    notes->push_back({numberOf(*child, numbers), std::string("tts:") + property, value,
+                    notes->push_back({numberOf(numbers, child), std::string("tts:") + property, value,
                                       "an initial value changes the default every element starts from; not applied"});
                 }
             }
@@ -60,7 +55,7 @@ void TimeBaseNotes::report(std::vector<NotModelled> *notes) const {
 }
 
 void noteUnmodelledFeatures(const ContentTree &tree, const TiXmlElement *head,
-                            const std::unordered_map<const TiXmlElement *, int32_t> &numbers,
+                            const ElementNumbers &numbers,
                             std::vector<NotModelled> *notes) {
     for (const ContentNode &node : tree.nodes) {
         if (node.element == nullptr) continue;

@@ -36,7 +36,7 @@ private:
 // One note per animate element and condition attribute in the body and per
 // initial element in the head that sets display, visibility or opacity.
 void noteUnmodelledFeatures(const ContentTree &tree, const TiXmlElement *head,
-                            const std::unordered_map<const TiXmlElement *, int32_t> &numbers,
+                            const ElementNumbers &numbers,
                             std::vector<NotModelled> *notes);
 
 }  // namespace subparse

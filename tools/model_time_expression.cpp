@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,11 +42,11 @@ void readPositive(const TiXmlElement &root, const char *name, int64_t *value, bo
 void readMultiplier(const TiXmlElement &root, TimingParameters *parameters) {
     const char *text = findAttribute(root, Vocabulary::parameter, "frameRateMultiplier");
     if (text == nullptr) return;
-    const std::string value = text;
-    const std::size_t blank = value.find(' ');
-    if (blank == std::string::npos) return;
-    const std::string numerator = value.substr(0, blank);
-    const std::string denominator = value.substr(value.find_first_not_of(' ', blank));
+    std::istringstream fields(text);
+    std::string numerator;
+    std::string denominator;
+    std::string more;
+    if (!(fields >> numerator >> denominator) || (fields >> more)) return;
     if (!isDigits(numerator) || !isDigits(denominator) || numerator.size() > 9 || denominator.size() > 9) return;
     const int64_t n = std::strtoll(numerator.c_str(), nullptr, 10);
     const int64_t d = std::strtoll(denominator.c_str(), nullptr, 10);

@@ -56,24 +56,6 @@ const char kUsage[] =
     "                   that show everything, part or nothing\n"
     "  -h, --help       show this help and exit\n"
     "\n"
-    "Lint findings, by kind:\n"
-    "  refused                the library did not convert the document\n"
-    "  time-not-read          the player reads no time from a begin or end value\n"
-    "  time-misread           the player reads another time than the value means\n"
-    "  no-end                 no end anywhere: the player shows no cue\n"
-    "  not-inherited          the time comes from an enclosing element (named, with\n"
-    "                         its number), which the player does not pass down\n"
-    "  duration-not-read      dur decides the end, and the player does not read dur\n"
-    "  text-not-shown         text after a child element or in a span is not shown\n"
-    "  extra-cue              the player shows text a presentation would not\n"
-    "                         (head content, hidden or inactive text, a span's own cue)\n"
-    "  time-word-in-name      an attribute such as xml:endTag read as a time\n"
-    "  unsupported-time-base  ttp:timeBase smpte or clock (and ttp:dropMode)\n"
-    "  character-lost         the player shows other characters than written\n"
-    "  line-break             <br /> with a blank, or <br/> ending a --chunk piece,\n"
-    "                         stays an element and cuts the text\n"
-    "Lint compares at offset 0 and time base 0.\n"
-    "\n"
     "Options also take the form --option=VALUE; -- ends the options.\n"
     "The library's own messages go to standard error.\n"
     "\n"
@@ -270,7 +252,7 @@ private:
         std::string problem;
         if (!readInput(name, &bytes, &problem)) {
             error(shownName + ": cannot read: " + problem);
-            if (options_.lint) write(lint_.unreadable(name, problem));
+            if (options_.lint) write(lint_.notConverted(name, "cannot read: " + problem, ""));
             return false;
         }
         const std::string original = options_.lint ? bytes : std::string();
@@ -346,6 +328,7 @@ int main(int argc, char **argv) {
     }
     if (options.help) {
         std::fputs(kUsage, stdout);
+        std::fputs(subparse::kLintHelp, stdout);
         return closeOutput(stdout, "standard output") ? 0 : kExitFindings;
     }
     if (const std::string *input = inputThatIsTheOutput(options)) {

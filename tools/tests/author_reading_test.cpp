@@ -380,6 +380,8 @@ TEST(AuthorReading, IntendedTimeOfOneValue) {
         {" ttp:tickRate='1000'", "2t", 2},
         {" ttp:frameRate='30' ttp:frameRateMultiplier='1000 1001'", "30f", 1001},
         {"", "soon", std::nullopt},
+        {" ttp:frameRateMultiplier='1000 1001 ' ttp:frameRate='0'", "30f", 1001},  // blanks allowed; 0 is no rate
+        {" ttp:frameRateMultiplier='1000' ttp:subFrameRate='x' ttp:tickRate='-5'", "30f", 1000},
     };
     for (const auto &c : cases) {
         TiXmlDocument parsed;

@@ -66,6 +66,9 @@ TEST_F(Lint, FindsEachDifferenceOnTheAttributeThatCausesIt) {
          document("", "<body begin=\"00:00:10:00\"><div begin=\"5.0s\"><p begin=\"1.0s\" end=\"2.0s\">A</p></div></body>"),
          {"4 not-inherited begin; fix: begin=\"00:00:16:00\" on element 4 <p>",
           "4 not-inherited end; fix: end=\"00:00:17:00\" on element 4 <p>"}},
+        {"an ancestor's end cuts it short",
+         document("", "<body><div end=\"3.0s\"><p begin=\"1.0s\" end=\"5.0s\">A</p></div></body>"),
+         {"4 not-inherited end; fix: end=\"00:00:03:00\" on element 4 <p>"}},
         {"a sequence of durations",
          document("", "<body timeContainer=\"seq\"><p dur=\"1.0s\">A</p><p dur=\"2.0s\">B</p></body>"),
          {"3 duration-not-read dur; fix: end=\"00:00:01:00\" on element 3 <p>",
@@ -170,6 +173,9 @@ TEST_F(Lint, NotInheritedNamesTheAncestorAndItsNumber) {
     ASSERT_FALSE(report.findings.empty());
     EXPECT_NE(report.findings[0].message.find("<div> element 3 (begin=\"00:00:10:00\")"), std::string::npos)
         << report.findings[0].message;
+    const LintReport cut = lint(document("", "<body><div end=\"3.0s\"><p begin=\"1.0s\" end=\"5.0s\">A</p></div></body>"));
+    ASSERT_FALSE(cut.findings.empty());
+    EXPECT_NE(cut.findings[0].message.find("<div> element 3 (end=\"3.0s\")"), std::string::npos) << cut.findings[0].message;
 }
 
 TEST(PlayerClock, TheNearestFrameAsTheLibraryReadsItBack) {
