@@ -166,17 +166,28 @@ std::string findingItem(const Finding &finding, const std::string &id, const std
     return item + "</li>";
 }
 
-std::string cueRow(const char *reading, int64_t beginMs, const std::string &end, int32_t element,
-                   const std::string &text, CueFate fate) {
+// One row of the cue table; its first cell links to the cue in the drawing.
+struct CueRow {
+    const char *reading;  // "meant" or "player", also the row's class
+    std::string cueId;
+    int64_t beginMs;
+    std::string end;
+    int32_t element;
+    const std::string &text;
+    CueFate fate;
+};
+
+std::string cueRow(const CueRow &row) {
     static const char *const kFateWords[] = {"shown as meant", "missing", "shifted", "extra"};
-    return std::string("<tr class=\"") + reading + "\"><td>" + reading + "</td><td>" + clockTime(beginMs, '.') +
-           "</td><td>" + end + "</td><td>" + std::to_string(element) + "</td><td class=\"text\">" + htmlText(text) +
-           "</td><td>" + kFateWords[static_cast<int>(fate)] + "</td></tr>";
+    return std::string("<tr class=\"") + row.reading + "\"><td><a href=\"#" + row.cueId + "\">" + row.reading +
+           "</a></td><td>" + clockTime(row.beginMs, '.') + "</td><td>" + row.end + "</td><td>" +
+           std::to_string(row.element) + "</td><td class=\"text\">" + htmlText(row.text) + "</td><td>" +
+           kFateWords[static_cast<int>(row.fate)] + "</td></tr>";
 }
 
 // The author's cues in element and time order, each followed by the
 // player's cue it was paired with; the player's extra cues in their place.
-std::string cueTable(const LintReport &report, const CueFates &fates) {
+std::string cueTable(const LintReport &report, const CueFates &fates, const std::string &prefix) {
     struct Entry {
         int32_t element;
         int64_t beginMs;
@@ -201,7 +212,8 @@ std::string cueTable(const LintReport &report, const CueFates &fates) {
                         "</thead><tbody>";
     const auto player = [&](std::size_t p) {
         const PlayerCue &cue = report.player[p];
-        return cueRow("player", cue.beginMs, clockTime(cue.endMs, '.'), cue.element, cue.text, fates.player[p]);
+        return cueRow({"player", playerCueId(prefix, p), cue.beginMs, clockTime(cue.endMs, '.'), cue.element, cue.text,
+                       fates.player[p]});
     };
     for (const Entry &entry : entries) {
         if (!entry.intended) {
@@ -209,8 +221,9 @@ std::string cueTable(const LintReport &report, const CueFates &fates) {
             continue;
         }
         const IntendedCue &cue = report.intended[entry.index];
-        table += cueRow("meant", cue.beginMs, cue.endMs ? clockTime(*cue.endMs, '.') : std::string("indefinite"), cue.element,
-                        cue.text, fates.intended[entry.index]);
+        const std::string end = cue.endMs ? clockTime(*cue.endMs, '.') : std::string("indefinite");
+        table += cueRow({"meant", intendedCueId(prefix, entry.index), cue.beginMs, end, cue.element, cue.text,
+                         fates.intended[entry.index]});
         if (fates.partner[entry.index] != std::string::npos) table += player(fates.partner[entry.index]);
     }
     return table + "</tbody></table></details>";
@@ -234,7 +247,7 @@ std::string documentSection(const LintReport &report, std::size_t number) {
     section += "<h3>" + count(report.findings.size(), "finding", "findings") + "</h3><ol class=\"findings\">";
     for (std::size_t f = 0; f < report.findings.size(); ++f)
         section += findingItem(report.findings[f], findingId(prefix, f), targets[f]);
-    section += "</ol>" + cueTable(report, fates);
+    section += "</ol>" + cueTable(report, fates, prefix);
     return section + "</section>";
 }
 

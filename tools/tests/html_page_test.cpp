@@ -195,6 +195,20 @@ TEST(HtmlPage, EveryFindingLinksToWhatItIsAbout) {
     EXPECT_FALSE(std::regex_search(page, std::regex("<a href=\"#[^\"]*\"><rect [^>]*id=\"d0-i0\"")));
 }
 
+// Each cue is one row: the author's in element and time order, each with
+// the player's cue paired with it right after, and extra cues in their place.
+TEST(HtmlPage, TableListsEveryCueOnceBesideItsPartner) {
+    LintReport report;
+    report.intended = {meant(5, 1000, 2000, "b"), meant(4, 3000, 4000, "a"), meant(4, 500, 900, "gone")};
+    report.player = {shown(4, 3500, 4000, "a"), shown(4, 100, 200, "extra"), shown(5, 1000, 2000, "b")};
+    const std::string page = htmlPage({report});
+    std::vector<std::string> rows;
+    const std::regex row("<tr class=\"(meant|player)\"><td><a href=\"#([^\"]*)\">\\1</a></td>");
+    for (std::sregex_iterator it(page.begin(), page.end(), row), end; it != end; ++it) rows.push_back((*it)[2]);
+    const std::vector<std::string> expected = {"d0-p1", "d0-i2", "d0-i1", "d0-p0", "d0-i0", "d0-p2"};
+    EXPECT_EQ(rows, expected);
+}
+
 TEST(HtmlPage, CuesStandWhereTheirTimesAreOnTheAxis) {
     LintReport report;
     report.intended = {meant(4, 30000, 45000, "half way"), meant(6, 0, 60000, "all along")};
