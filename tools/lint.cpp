@@ -194,21 +194,38 @@ std::vector<PlayerCue> playerCues(const Document &records) {
     return cues;
 }
 
-bool readingsAgree(const std::vector<IntendedCue> &intended, const std::vector<PlayerCue> &player,
-                   int64_t toleranceMs) {
-    if (intended.size() != player.size()) return false;
+// One for one: each intended cue takes the first unused player cue that
+// shows it. Quadratic in one element's cues, which are few.
+std::size_t cuesShownAsMeant(const std::vector<IntendedCue> &intended, const std::vector<PlayerCue> &player,
+                             int64_t toleranceMs) {
     std::vector<bool> used(player.size(), false);
+    std::size_t shown = 0;
     for (const IntendedCue &cue : intended) {
-        bool found = false;
-        for (std::size_t i = 0; i < player.size() && !found; ++i) {
+        for (std::size_t i = 0; i < player.size(); ++i) {
             if (!used[i] && player[i].element == cue.element && cueMatches(cue, player[i], toleranceMs)) {
                 used[i] = true;
-                found = true;
+                ++shown;
+                break;
             }
         }
-        if (!found) return false;
     }
-    return true;
+    return shown;
+}
+
+std::size_t cuesShownAsMeant(const LintReport &report) {
+    std::map<int32_t, std::pair<std::vector<IntendedCue>, std::vector<PlayerCue>>> byElement;
+    for (const IntendedCue &cue : report.intended) byElement[cue.element].first.push_back(cue);
+    for (const PlayerCue &cue : report.player) byElement[cue.element].second.push_back(cue);
+    std::size_t shown = 0;
+    for (const auto &element : byElement) {
+        shown += cuesShownAsMeant(element.second.first, element.second.second, kAgreementMs);
+    }
+    return shown;
+}
+
+bool readingsAgree(const std::vector<IntendedCue> &intended, const std::vector<PlayerCue> &player,
+                   int64_t toleranceMs) {
+    return intended.size() == player.size() && cuesShownAsMeant(intended, player, toleranceMs) == intended.size();
 }
 
 std::optional<std::string> playerClock(int64_t ms) {

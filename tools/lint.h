@@ -43,6 +43,14 @@ std::vector<PlayerCue> playerCues(const Document &records);
 bool readingsAgree(const std::vector<IntendedCue> &intended, const std::vector<PlayerCue> &player,
                    int64_t toleranceMs);
 
+// How many intended cues a player cue shows as meant, one for one. Over a
+// whole document it is quadratic; lint calls it per element.
+std::size_t cuesShownAsMeant(const std::vector<IntendedCue> &intended, const std::vector<PlayerCue> &player,
+                             int64_t toleranceMs);
+
+// The intended cues of a report that the player shows as meant.
+std::size_t cuesShownAsMeant(const LintReport &report);
+
 // The time as the library's clock form, whole frames at 30 to the second,
 // the frame nearest to ms as the library reads it back; empty before 0 or
 // from 100 hours on, which the library cannot read.

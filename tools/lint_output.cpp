@@ -1,6 +1,7 @@
 #include "lint_output.h"
 
 #include "cue_formats.h"
+#include "lint.h"
 
 namespace subparse {
 namespace {
@@ -35,20 +36,6 @@ std::string jsonArray(const char *name, const std::vector<Item> &items, Write wr
     return out + (items.empty() ? "]" : "\n    ]");
 }
 
-bool showsNothing(const LintReport &report) {
-    if (report.error) return true;
-    if (report.intended.empty()) return false;
-    for (const Finding &f : report.findings) {
-        if (f.kind == "refused") return true;
-    }
-    // Every intended element has a finding: none of them is shown as meant.
-    for (const IntendedCue &cue : report.intended) {
-        bool found = false;
-        for (const Finding &f : report.findings) found = found || f.element == cue.element;
-        if (!found) return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -109,9 +96,13 @@ std::string LintJson::footer() const { return first_ ? "]\n" : "\n]\n"; }
 void LintSummary::add(const LintReport &report) {
     ++files_;
     for (const Finding &f : report.findings) ++kinds_[f.kind];
+    const std::size_t shown = cuesShownAsMeant(report);
+    intended_ += report.intended.size();
+    player_ += report.player.size();
+    shown_ += shown;
     if (report.findings.empty()) {
         ++everything_;
-    } else if (showsNothing(report)) {
+    } else if (report.error || (!report.intended.empty() && shown == 0)) {
         ++nothing_;
     } else {
         ++part_;
@@ -123,6 +114,9 @@ std::string LintSummary::text() const {
     out += "shows everything: " + std::to_string(everything_) + "\n";
     out += "shows part: " + std::to_string(part_) + "\n";
     out += "shows nothing: " + std::to_string(nothing_) + "\n";
+    out += "intended cues: " + std::to_string(intended_) + "\n";
+    out += "shown as meant: " + std::to_string(shown_) + "\n";
+    out += "player cues: " + std::to_string(player_) + "\n";
     out += "findings by kind:\n";
     for (const char *kind : kFindingKinds) {
         const auto found = kinds_.find(kind);

@@ -1,5 +1,7 @@
 // --lint's three outputs of LintReports: text lines (one per finding),
-// JSON (one object per document) and --summary (counts for a catalogue).
+// JSON (one object per document) and --summary (counts for a catalogue:
+// files that show everything (no finding), nothing (refused, or no intended
+// cue shown as meant) or part; findings per kind; cues).
 #ifndef QEB_TOOLS_LINT_OUTPUT_H
 #define QEB_TOOLS_LINT_OUTPUT_H
 
@@ -41,6 +43,9 @@ private:
     uint64_t everything_ = 0;
     uint64_t part_ = 0;
     uint64_t nothing_ = 0;
+    uint64_t intended_ = 0;
+    uint64_t shown_ = 0;
+    uint64_t player_ = 0;
 };
 
 }  // namespace subparse

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
 #include <limits>
 
 #include "html_page.h"
@@ -13,6 +14,18 @@ namespace {
 
 // Fewer files than this finish before a progress line would help.
 constexpr std::size_t kFilesForProgress = 20;
+
+LintReport notConvertedReport(const std::string &name, const std::string &problem,
+                              const std::string &libraryMessages) {
+    LintReport report;
+    report.file = name;
+    report.error = problem + (libraryMessages.empty() ? "" : " (" + refusal(libraryMessages) + ")");
+    Finding finding;
+    finding.kind = "refused";
+    finding.message = "not converted: " + *report.error;
+    report.findings.push_back(finding);
+    return report;
+}
 
 }  // namespace
 
@@ -27,21 +40,21 @@ std::string LintRun::document(const std::string &name, const std::string &origin
     const LibraryRun run = [this](std::string &bytes) {
         return session_.runDocument(bytes, std::numeric_limits<uint32_t>::max(), 0, false);
     };
-    const LintReport report = lintDocument(name, original, held, outcome, run);
+    LintReport report;
+    try {
+        report = lintDocument(name, original, held, outcome, run);
+    } catch (const std::exception &failure) {
+        // A fault in the tool's own reading must not end the run: the
+        // file is reported as not read, and the other files go through.
+        report = notConvertedReport(name, std::string("the tool could not read it: ") + failure.what(), "");
+    }
     *agree = report.findings.empty();
     return written(report);
 }
 
 std::string LintRun::notConverted(const std::string &name, const std::string &problem,
                                   const std::string &libraryMessages) {
-    LintReport report;
-    report.file = name;
-    report.error = problem + (libraryMessages.empty() ? "" : " (" + refusal(libraryMessages) + ")");
-    Finding finding;
-    finding.kind = "refused";
-    finding.message = "not converted: " + *report.error;
-    report.findings.push_back(finding);
-    return written(report);
+    return written(notConvertedReport(name, problem, libraryMessages));
 }
 
 std::string LintRun::written(const LintReport &report) {
