@@ -124,6 +124,9 @@ TEST(AuthorReadingProperties, AgreesWithThePlayerOnWhatItReads) {
         const BothReadings readings = readBoth(text);
         const std::string where = "generator number " + std::to_string(number) + "\n" + text;
         ASSERT_EQ(readings.author.cues.size(), readings.player.cues.size()) << where;
+        std::size_t paragraphs = 0;
+        for (std::size_t at = text.find("<p "); at != std::string::npos; at = text.find("<p ", at + 1)) ++paragraphs;
+        EXPECT_EQ(readings.author.cues.size(), paragraphs) << where;
         std::map<int32_t, const Cue *> playerCueOf;
         for (const Cue &cue : readings.player.cues) playerCueOf[cue.elementIndex] = &cue;
         for (const IntendedCue &intended : readings.author.cues) {

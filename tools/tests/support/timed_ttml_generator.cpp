@@ -128,8 +128,9 @@ private:
 
     void paragraph() {
         if (options_.playerShape) {
-            const int begin = draw_.below(5000);
-            const int end = begin + 1 + draw_.below(3000);
+            // Whole tenths: both forms hold them exactly, so every p gives a cue.
+            const int begin = 100 * draw_.below(50);
+            const int end = begin + 100 * (1 + draw_.below(30));
             out_ += "<p begin=\"" + playerTime(begin) + "\" end=\"" + playerTime(end) + "\">" + words(1 + draw_.below(4)) +
                     "</p>\n";
             return;
@@ -202,8 +203,8 @@ private:
         }
     }
 
-    // What the library reads as TTML means it, milliseconds rounded to
-    // whole frames or tenths.
+    // What the library reads as TTML means it: whole tenths of a second as
+    // ss.ds or as hh:mm:ss:ff at 30 frames.
     std::string playerTime(int milliseconds) {
         const int seconds = milliseconds / 1000;
         if (seconds < 100 && draw_.percent(50)) return std::to_string(seconds) + "." + std::to_string(milliseconds % 1000 / 100) + "s";

@@ -27,10 +27,11 @@
 // Options switch groups of features off; with all on (the default) a
 // document uses everything the author's reading models. With playerShape
 // the document is made only of what the library reads as TTML means it:
-// every p directly timed with begin and end as hh:mm:ss:ff (frames below
-// 30) or ss.ds offsets, its text one run without spans, br or entities, no
-// times on any other element, no ttp parameters: there the two readings
-// must agree cue for cue.
+// every p directly timed with begin before end, in whole tenths of a
+// second as hh:mm:ss:ff (frames below 30) or ss.ds offsets, its text one
+// run without spans, br or entities, no times on any other element, no ttp
+// parameters: there the two readings must agree cue for cue, and every p
+// gives exactly one cue (paragraphs = 10000 makes 10 000 cues).
 #ifndef QEB_TOOLS_TESTS_TIMED_TTML_GENERATOR_H
 #define QEB_TOOLS_TESTS_TIMED_TTML_GENERATOR_H
 
