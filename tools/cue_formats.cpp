@@ -14,9 +14,6 @@
 #include <vector>
 
 namespace subparse {
-namespace {
-
-// Length of the valid UTF-8 sequence at bytes[at], or 0 when there is none.
 std::size_t utf8SequenceLength(const std::string &bytes, std::size_t at) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     const unsigned char lead = byte(at);
@@ -44,6 +41,8 @@ std::size_t utf8SequenceLength(const std::string &bytes, std::size_t at) {
     }
     return length;
 }
+
+namespace {
 
 std::string hexEscape(const char *shape, unsigned value) {
     char escape[8];

@@ -23,6 +23,9 @@ bool formatNamed(const std::string &name, Format *format);
 // A negative time gets a leading '-'.
 std::string clockTime(int64_t ms, char fractionSeparator);
 
+// Length of the valid UTF-8 sequence at bytes[at], or 0 when there is none.
+std::size_t utf8SequenceLength(const std::string &bytes, std::size_t at);
+
 // A JSON string literal, quotes included. Valid UTF-8 passes through; a byte
 // that is not part of valid UTF-8 is taken as Latin-1 (TinyXML hands out
 // legacy-encoded documents byte for byte), so the output is always JSON.

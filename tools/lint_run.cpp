@@ -6,6 +6,7 @@
 #include <exception>
 #include <limits>
 
+#include "html_page.h"
 #include "lint.h"
 
 namespace subparse {
@@ -67,6 +68,9 @@ std::string LintRun::written(const LintReport &report) {
     case LintOutputKind::Summary:
         summary_.add(report);
         return "";
+    case LintOutputKind::Html:
+        reports_.push_back(report);
+        return "";
     }
     return "";
 }
@@ -81,6 +85,7 @@ void LintRun::progress() {
 std::string LintRun::footer() {
     if (kind_ == LintOutputKind::Json) return json_.footer();
     if (kind_ == LintOutputKind::Summary) return summary_.text();
+    if (kind_ == LintOutputKind::Html) return htmlPage(reports_);
     return "";
 }
 

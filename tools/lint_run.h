@@ -7,13 +7,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "library_session.h"
 #include "lint_output.h"
 
 namespace subparse {
 
-enum class LintOutputKind { Text, Json, Summary };
+// Html: the reports kept and drawn as one page by the footer.
+enum class LintOutputKind { Text, Json, Summary, Html };
 
 class LintRun {
 public:
@@ -42,6 +44,7 @@ private:
     bool showProgress_;
     LintJson json_;
     LintSummary summary_;
+    std::vector<LintReport> reports_;
 };
 
 }  // namespace subparse

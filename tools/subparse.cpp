@@ -46,7 +46,10 @@ const char kUsage[] =
     "                   end at or before 0 are left out);\n"
     "                   ttml: each document rewritten so the library reads every\n"
     "                   cue as its author meant (several files: -o names a\n"
-    "                   folder); a cue it cannot carry is named on standard error\n"
+    "                   folder); a cue it cannot carry is named on standard error;\n"
+    "                   html: one page drawing, per document, the cues the\n"
+    "                   author meant and the player's on a time axis, with the\n"
+    "                   --lint findings and a table of the cues\n"
     "  --offset MS      timeOffsetMs of the handle, added to every cue start\n"
     "                   (-2147483648 to 2147483647; default 0)\n"
     "  --time-base MS   time base of each read cycle, added to every cue start\n"
@@ -87,6 +90,7 @@ struct Options {
     std::string outputPath;
     bool lint = false;
     bool rewrite = false;  // --format ttml
+    bool html = false;  // --format html: lint's reports drawn as one page
     bool summary = false;
     bool help = false;
     bool version = false;
@@ -121,8 +125,10 @@ const OptionRow kOptionRows[] = {
     {"format", 0, true,
      [](const std::string &value, Options *options, std::string *problem) {
          options->rewrite = value == "ttml";
-         if (options->rewrite || subparse::formatNamed(value, &options->format)) return true;
-         *problem = "--format: '" + value + "' is not one of table, json, srt, vtt, ttml";
+         options->html = value == "html";
+         if (options->html) options->format = Format::Table;
+         if (options->rewrite || options->html || subparse::formatNamed(value, &options->format)) return true;
+         *problem = "--format: '" + value + "' is not one of table, json, srt, vtt, ttml, html";
          return false;
      }},
     {"offset", 0, true,
@@ -237,6 +243,11 @@ bool parseOptions(int argc, char **argv, Options *options, std::string *problem)
         *problem = "--lint and --format ttml do not go together";
         return false;
     }
+    if (options->html && options->summary) {
+        *problem = "--summary writes counts, not --format html";
+        return false;
+    }
+    options->lint = options->lint || options->html;
     if (options->summary && !options->lint) {
         *problem = "--summary needs --lint";
         return false;
@@ -293,6 +304,7 @@ private:
     static void warning(const std::string &line) { error(line); }
 
     static subparse::LintOutputKind lintOutput(const Options &options) {
+        if (options.html) return subparse::LintOutputKind::Html;
         if (options.summary) return subparse::LintOutputKind::Summary;
         return options.format == Format::Json ? subparse::LintOutputKind::Json : subparse::LintOutputKind::Text;
     }
