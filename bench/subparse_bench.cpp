@@ -34,16 +34,36 @@ using Clock = std::chrono::steady_clock;
 
 using qeb_test::StdoutCapture;
 
-const GeneratedDocument &cachedDocument(const std::string &name) {
+// A measured document: its text, the numbers of cues and pairs a read
+// cycle hands out for it, and the whole expected conversion until one read
+// cycle has been checked against it. Then that goes, so the timed runs and
+// the heap profile of --once see no more of this program's memory than
+// the text.
+struct Document {
+    std::string text;
+    std::size_t cues = 0;
+    std::size_t pairs = 0;
+    qeb_test::Conversion expected;
+    bool checked = false;
+
+    void forgetExpected() { expected = qeb_test::Conversion(); }
+};
+
+Document &cachedDocument(const std::string &name) {
     // Built on first use, so a filtered run only builds what it measures.
-    static std::map<std::string, std::unique_ptr<GeneratedDocument>> documents;
-    std::unique_ptr<GeneratedDocument> &slot = documents[name];
+    static std::map<std::string, std::unique_ptr<Document>> documents;
+    std::unique_ptr<Document> &slot = documents[name];
     if (!slot) {
-        slot = std::make_unique<GeneratedDocument>();
-        if (!documentByName(name, slot.get())) {
+        GeneratedDocument generated;
+        if (!documentByName(name, &generated)) {
             std::fprintf(stderr, "unknown document %s\n", name.c_str());
             std::exit(2);
         }
+        slot = std::make_unique<Document>();
+        slot->text = std::move(generated.text);
+        slot->cues = generated.expected.cues.size();
+        slot->pairs = generated.expected.pairs.size();
+        slot->expected = std::move(generated.expected);
     }
     return *slot;
 }
@@ -113,13 +133,18 @@ __attribute__((noinline)) bool measuredSendData(const Handle &handle, std::vecto
     return sendPiece(handle, piece);
 }
 
-bool sameCounts(const qeb_test::HandedOut &handedOut, const GeneratedDocument &document) {
-    return handedOut.nodeCount == document.expected.cues.size() && handedOut.pairCount == document.expected.pairs.size();
+bool sameCounts(const qeb_test::HandedOut &handedOut, const Document &document) {
+    return handedOut.status == 0 && handedOut.nodeCount == document.cues && handedOut.pairCount == document.pairs;
 }
 
-// Whether a read cycle handed out exactly the document's conversion.
-bool handsOut(const qeb_test::HandedOut &handedOut, const GeneratedDocument &document) {
-    return handedOut.status == 0 && qeb_test::conversionOf(handedOut) == document.expected;
+// Whether a read cycle handed out what the document should give: exactly
+// the expected conversion the first time, as many cues and pairs later.
+bool handsOut(const qeb_test::HandedOut &handedOut, Document &document) {
+    if (document.checked) return sameCounts(handedOut, document);
+    if (handedOut.status != 0 || !(qeb_test::conversionOf(handedOut) == document.expected)) return false;
+    document.checked = true;
+    document.forgetExpected();
+    return true;
 }
 
 // SendData rewrites the caller's bytes in place, so every cycle gets the
@@ -130,21 +155,21 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void setSizeCounters(benchmark::State &state, const GeneratedDocument &document) {
+void setSizeCounters(benchmark::State &state, const Document &document) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.text.size()));
     state.counters["bytes"] = static_cast<double>(document.text.size());
-    state.counters["cues"] = static_cast<double>(document.expected.cues.size());
+    state.counters["cues"] = static_cast<double>(document.cues);
 }
 
 void benchMemcpy(benchmark::State &state, const std::string &name) {
-    const GeneratedDocument &document = cachedDocument(name);
+    const Document &document = cachedDocument(name);
     std::vector<char> destination(document.text.size());
     for (auto _ : state) measuredMemcpy(destination.data(), document.text);
     setSizeCounters(state, document);
 }
 
 void benchBareParse(benchmark::State &state, const std::string &name, bool rewritten) {
-    const GeneratedDocument &document = cachedDocument(name);
+    const Document &document = cachedDocument(name);
     std::string text = document.text;
     if (rewritten) {
         Handle handle;
@@ -163,7 +188,7 @@ void benchBareParse(benchmark::State &state, const std::string &name, bool rewri
 }
 
 void benchReadCycle(benchmark::State &state, const std::string &name) {
-    const GeneratedDocument &document = cachedDocument(name);
+    Document &document = cachedDocument(name);
     Handle handle;
     if (!handle.ok()) {
         state.SkipWithError("no handle");
@@ -173,7 +198,6 @@ void benchReadCycle(benchmark::State &state, const std::string &name) {
     double readSeconds = 0;
     double bareSeconds = 0;
     StdoutCapture quiet(StdoutCapture::Printed::Discarded);
-    bool firstCycle = true;
     for (auto _ : state) {
         restore(piece, document.text);
         Clock::time_point start = Clock::now();
@@ -182,11 +206,7 @@ void benchReadCycle(benchmark::State &state, const std::string &name) {
         const double seconds = secondsSince(start);
         state.SetIterationTime(seconds);
         readSeconds += seconds;
-        // Every cycle hands out as many cues and pairs as the first, which
-        // hands out exactly the expected ones.
-        const bool whole = firstCycle ? handsOut(handedOut, document) : sameCounts(handedOut, document);
-        firstCycle = false;
-        if (!read || !whole) {
+        if (!read || !handsOut(handedOut, document)) {
             state.SkipWithError("the read cycle did not hand out the document's cues and pairs");
             break;
         }
@@ -196,7 +216,7 @@ void benchReadCycle(benchmark::State &state, const std::string &name) {
     }
     setSizeCounters(state, document);
     if (bareSeconds > 0) state.counters["vs_tinyxml"] = readSeconds / bareSeconds;
-    const std::size_t cues = document.expected.cues.size();
+    const std::size_t cues = document.cues;
     if (state.iterations() > 0 && cues > 0) {
         state.counters["ns_per_cue"] =
             readSeconds * 1e9 / (static_cast<double>(state.iterations()) * static_cast<double>(cues));
@@ -281,6 +301,8 @@ HandleBytes handleBytes(const SubProtocolSlot &slot) {
 int runOnce(const std::string &operation, const std::string &name, int repeat) {
     const bool sendData = operation == "send_data";
     // "br" is the 1 MiB piece with line-break tags of the send_data benchmark.
+    // Only the text and counts stay for the heap profile (bench/memory.sh).
+    if (name != "br") cachedDocument(name).forgetExpected();
     const std::string &text = name == "br" ? linePiece() : cachedDocument(name).text;
     std::vector<char> piece(text.size());
     Handle handle;
@@ -300,8 +322,7 @@ int runOnce(const std::string &operation, const std::string &name, int repeat) {
             ok = measured ? measuredBareParse(rewritten) : bareParse(rewritten);
         } else if (operation == "read_cycle") {
             ok = measured ? measuredReadCycle(handle, piece, &handedOut) : readCycle(handle, piece, &handedOut);
-            // The warm-up run of a generated document checks what it handed out.
-            if (ok && !measured && name != "br") ok = handsOut(handedOut, cachedDocument(name));
+            if (ok && name != "br") ok = sameCounts(handedOut, cachedDocument(name));
         } else if (sendData) {
             ok = measured ? measuredSendData(handle, piece) : sendPiece(handle, piece);
         } else {
