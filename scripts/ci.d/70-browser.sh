@@ -15,9 +15,9 @@ require_packages "${QEB_BUILD_PACKAGES[@]}" chromium python3
 update_docs=false
 [ "${1:-}" = "--update-docs" ] && update_docs=true
 
-# The tool as the build in build/ has it, brought up to date first.
-[ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"${QEB_JOBS:-$(nproc)}" --target subparse >/dev/null
+# The tool of the normal build (preset default, build/), brought up to date.
+cmake --preset default >/dev/null
+cmake --build --preset default -j"$QEB_JOBS" --target subparse >/dev/null
 tool=build/tools/subparse
 work=build/browser
 rm -rf "$work"
