@@ -27,10 +27,13 @@ const char *terminatedText(SubProtocolSlot &slot) {
     return reinterpret_cast<const char *>(text);
 }
 
-// TinyXML reports allocation failure by throwing; that is a document that
-// could not be parsed, never an exception for the caller.
+// TinyXML reports allocation failure by throwing, also from the nesting
+// guard's reading of a declaration; that is a document that could not be
+// parsed, never an exception for the caller. Too deep a document would
+// overflow the stack inside TinyXML.
 bool parseDocument(TiXmlDocument &document, const char *text) {
     try {
+        if (!nestingWithinBound(text)) return false;
         document.Parse(text, nullptr, TIXML_ENCODING_UNKNOWN);
         return !document.Error();
     } catch (const std::exception &) {
@@ -58,9 +61,8 @@ int32_t convertDocument(SubProtocolSlot &slot, TiXmlDocument &document, int64_t 
         std::fputs(msg::kDataInvalid, stdout);
         return -1;
     }
-    // Too deep a document would overflow the stack inside TinyXML.
     const char *text = terminatedText(slot);
-    if (!nestingWithinBound(text) || !parseDocument(document, text)) {
+    if (!parseDocument(document, text)) {
         std::fputs(msg::kXmlError, stdout);
         return -1;
     }
