@@ -70,6 +70,7 @@ void releaseSlotBuffers(SubProtocolSlot &slot) {
     slot.dataBuf = nullptr;
     slot.nodes = nullptr;
     slot.keyValues = nullptr;
+    rememberPaddedBuffer(slot);
 }
 
 // Steps 6 to 11 of opening a handle, run on a claimed slot with its lock held.
@@ -89,6 +90,7 @@ int32_t openClaimedSlot(SubProtocolSlot &slot, int index, const SubCreateAttr &a
     }
     slot.dataLength = 0;
     slot.dataCapacity = kInitialDataCapacity;
+    rememberPaddedBuffer(slot);
     slot.keyValueCapacity = kInitialEntries;
     slot.keyValueCount = 0;
     slot.nodeCapacity = kInitialEntries;
