@@ -32,14 +32,38 @@ struct TinyXmlRules : TiXmlBase {
 // How many bytes TinyXML's UTF-8 reading steps over from this byte.
 int utf8Length(char c) { return TiXmlBase::utf8ByteTable[static_cast<unsigned char>(c)]; }
 
-// Whether TinyXML, reading UTF-8 from p, lands on p + j whatever it landed on
-// before: no byte in the three before it starts a character reaching past it.
-bool landsOn(const char *p, int j) {
-    if (j >= 3) return utf8Length(p[j - 1]) <= 1 && utf8Length(p[j - 2]) <= 2 && utf8Length(p[j - 3]) <= 3;
-    for (int i = 0; i < j; ++i) {
-        if (i + utf8Length(p[i]) > j) return false;
+// Whether TinyXML, having landed on `from` and reading UTF-8, also lands on
+// q: no byte from `from` on in the three before q starts a character
+// reaching past q, so no step can jump over it.
+inline bool landsOn(const char *from, const char *q) {
+    if (q - from >= 3) {
+        // Most text before a tag is ASCII: no character to reach past.
+        if (((q[-1] | q[-2] | q[-3]) & 0x80) == 0) return true;
+        return utf8Length(q[-1]) <= 1 && utf8Length(q[-2]) <= 2 && utf8Length(q[-3]) <= 3;
+    }
+    for (const char *i = from; i < q; ++i) {
+        if (i + utf8Length(*i) > q) return false;
     }
     return true;
+}
+
+// Where vector steps leave a run of text: `from` is the byte TinyXML's
+// reading goes on from, and it must read byte by byte before `until`,
+// where TinyXML's characters hid where it lands (from itself: nowhere).
+struct Resume {
+    const char *from;
+    const char *until;
+};
+
+// Resumes at q if TinyXML lands there, else at any of the three bytes
+// before it it lands on; failing those (bytes that are no UTF-8), at `from`,
+// reading byte by byte up to `until`.
+Resume resumeAt(const char *from, const char *q, const char *until, bool utf8) {
+    if (!utf8) return {q, q};
+    for (const char *candidate = q; candidate >= from && candidate > q - 4; --candidate) {
+        if (landsOn(from, candidate)) return {candidate, candidate};
+    }
+    return {from, until};
 }
 
 // Past the first occurrence of terminator, or null at the end of the text.
@@ -94,12 +118,21 @@ private:
 // Built before main: TinyXML's table is constant data.
 const CharacterStops kCharacterStops;
 
+// Resumes at a byte that needs a look if TinyXML lands right on it, the
+// rule; one hidden behind a character is read up to byte by byte.
+inline Resume resumeAtCandidate(const char *from, const char *candidate, bool utf8) {
+    if (!utf8 || landsOn(from, candidate)) return {candidate, candidate};
+    return {from, candidate + 1};
+}
+
 // Vector steps pass over runs holding nothing to look at while all their
-// bytes lie before `end` (the text's NUL, so none of them is NUL). A run of
-// UTF-8 characters is passed too: with no byte of interest in a block,
-// TinyXML's stepping inside it cannot matter, only where it comes out, and
-// that is the last place in the block no character reaches past (landsOn).
-// They stop at a byte that may need a look, or where fewer bytes remain.
+// bytes lie before `end` (the text's NUL, so none of them is NUL), and stop
+// at a byte that may need a look or where fewer bytes remain. In UTF-8 text
+// TinyXML steps over whole characters, which may hide a byte; but it cannot
+// step over a byte that no character before it reaches past (landsOn), so
+// the steps look at the byte bytes alone and settle where TinyXML is only
+// where they stop (resumeAt): as fast over CJK or accented text as over
+// ASCII.
 
 #if defined(QEB_SSE2_SCANS)
 // In a start tag: a quote or '>'.
@@ -120,60 +153,48 @@ inline const char *toTagCandidate(const char *p, const char *end) {
 // In text or a quoted value, from a byte TinyXML lands on: the byte sought
 // or a character reference ("&#", which may pass over markup). A named
 // entity or a lone '&' holds nothing sought, so passing it byte by byte
-// lands where TinyXML does. Reading UTF-8, where a block's characters hide
-// where TinyXML lands, the first byte with its high bit set.
-inline const char *toCharacterCandidate(const char *p, const char *end, char sought, bool utf8) {
+// lands where TinyXML does.
+inline Resume toCharacterCandidate(const char *from, const char *end, char sought, bool utf8) {
     const __m128i wanted = _mm_set1_epi8(sought);
     const __m128i ampersand = _mm_set1_epi8('&');
     const __m128i hash = _mm_set1_epi8('#');
-    while (end - p >= 17) {
+    const char *p = from;
+    for (; end - p >= 17; p += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 1));
         const __m128i reference = _mm_and_si128(_mm_cmpeq_epi8(bytes, ampersand), _mm_cmpeq_epi8(next, hash));
         const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(bytes, wanted), reference);
         const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(hit));
-        const unsigned highs = utf8 ? static_cast<unsigned>(_mm_movemask_epi8(bytes)) : 0;
         if (hits != 0) {
             const int first = __builtin_ctz(hits);
-            const bool plain = (highs & ((1u << first) - 1)) == 0;
-            return plain || landsOn(p, first) ? p + first : p + __builtin_ctz(highs);
+            // No high bit in the block before it, and no byte before the
+            // block that matters: TinyXML lands on it.
+            const unsigned highsBefore = static_cast<unsigned>(_mm_movemask_epi8(bytes)) & ((1u << first) - 1);
+            if (highsBefore == 0 && (first >= 3 || p == from)) return {p + first, p + first};
+            return resumeAtCandidate(from, p + first, utf8);
         }
-        if (highs == 0) {
-            p += 16;
-            continue;
-        }
-        int out = 16;
-        while (out > 12 && !landsOn(p, out)) --out;
-        if (out == 12) return p + __builtin_ctz(highs);
-        p += out;
     }
-    return p;
+    return resumeAt(from, p, p, utf8);
 }
 #else
 // Words of eight bytes, in text only (values are too short to gain): a word
-// holding neither the byte sought, '&' nor NUL is passed, to the last place
-// in it TinyXML lands on reading UTF-8.
-inline const char *toCharacterCandidate(const char *p, const char *end, char sought, bool utf8) {
+// holding neither the byte sought, '&' nor NUL is passed.
+inline Resume toCharacterCandidate(const char *from, const char *end, char sought, bool utf8) {
     constexpr uint64_t kOnes = 0x0101010101010101ull;
     constexpr uint64_t kHighs = 0x8080808080808080ull;
     auto hasZeroByte = [](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
-    while (end - p >= 8) {
+    const char *p = from;
+    for (; end - p >= 8; p += 8) {
         uint64_t word;
         std::memcpy(&word, p, sizeof word);
         if (hasZeroByte(word) || hasZeroByte(word ^ (kOnes * static_cast<unsigned char>(sought))) ||
             hasZeroByte(word ^ (kOnes * static_cast<unsigned char>('&')))) {
-            return p;
+            const char *candidate = p;
+            while (*candidate != '\0' && *candidate != sought && *candidate != '&') ++candidate;
+            return resumeAtCandidate(from, candidate, utf8);
         }
-        if (!utf8 || (word & kHighs) == 0) {
-            p += 8;
-            continue;
-        }
-        int out = 8;
-        while (out > 4 && !landsOn(p, out)) --out;
-        if (out == 4) return p;
-        p += out;
     }
-    return p;
+    return resumeAt(from, p, p, utf8);
 }
 #endif
 
@@ -216,12 +237,18 @@ private:
     template <char kWanted>
     const char *findCharacter(const char *p) const {
         const bool *stops = stops_[CharacterStops::kind<kWanted>()];
-        for (;;) {
 #if defined(QEB_SSE2_SCANS)
-            p = toCharacterCandidate(p, end_, kWanted, utf8());
+        constexpr bool kVectorSteps = true;
 #else
-            if (kWanted == '<') p = toCharacterCandidate(p, end_, kWanted, utf8());
+        constexpr bool kVectorSteps = kWanted == '<';
 #endif
+        const char *byteByByteUntil = p;
+        for (;;) {
+            if (kVectorSteps && p >= byteByByteUntil) {
+                const Resume resume = toCharacterCandidate(p, end_, kWanted, utf8());
+                p = resume.from;
+                byteByByteUntil = resume.until;
+            }
             while (!stops[static_cast<unsigned char>(*p)]) ++p;
             if (*p == kWanted) return p;
             if (*p == '\0') return nullptr;
