@@ -55,8 +55,8 @@ struct Resume {
     const char *until;
 };
 
-// Resumes at q if TinyXML lands there, else at any of the three bytes
-// before it it lands on; failing those (bytes that are no UTF-8), at `from`,
+// Resumes at q if TinyXML lands there, else at one of the three bytes
+// before q it lands on; failing those (bytes that are no UTF-8), at `from`,
 // reading byte by byte up to `until`.
 Resume resumeAt(const char *from, const char *q, const char *until, bool utf8) {
     if (!utf8) return {q, q};
@@ -64,6 +64,13 @@ Resume resumeAt(const char *from, const char *q, const char *until, bool utf8) {
         if (landsOn(from, candidate)) return {candidate, candidate};
     }
     return {from, until};
+}
+
+// Resumes at a byte that needs a look if TinyXML lands right on it, the
+// rule; one hidden behind a character is read up to byte by byte.
+inline Resume resumeAtCandidate(const char *from, const char *candidate, bool utf8) {
+    if (!utf8 || landsOn(from, candidate)) return {candidate, candidate};
+    return {from, candidate + 1};
 }
 
 // Past the first occurrence of terminator, or null at the end of the text.
@@ -118,21 +125,13 @@ private:
 // Built before main: TinyXML's table is constant data.
 const CharacterStops kCharacterStops;
 
-// Resumes at a byte that needs a look if TinyXML lands right on it, the
-// rule; one hidden behind a character is read up to byte by byte.
-inline Resume resumeAtCandidate(const char *from, const char *candidate, bool utf8) {
-    if (!utf8 || landsOn(from, candidate)) return {candidate, candidate};
-    return {from, candidate + 1};
-}
-
 // Vector steps pass over runs holding nothing to look at while all their
 // bytes lie before `end` (the text's NUL, so none of them is NUL), and stop
 // at a byte that may need a look or where fewer bytes remain. In UTF-8 text
 // TinyXML steps over whole characters, which may hide a byte; but it cannot
 // step over a byte that no character before it reaches past (landsOn), so
-// the steps look at the byte bytes alone and settle where TinyXML is only
-// where they stop (resumeAt): as fast over CJK or accented text as over
-// ASCII.
+// the steps look for the bytes that matter alone and settle where TinyXML
+// is only where they stop: as fast over CJK or accented text as over ASCII.
 
 #if defined(QEB_SSE2_SCANS)
 // In a start tag: a quote or '>'.
