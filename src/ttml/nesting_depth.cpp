@@ -261,6 +261,14 @@ private:
         return quote == '"' ? findCharacter<'"'>(p) : findCharacter<'\''>(p);
     }
 
+    // TinyXML's start of an element's name. The C library takes the 26
+    // ASCII letters for letters in every locale, so only other bytes need
+    // TinyXML's call.
+    bool startsElementName(char c) const {
+        const bool asciiLetter = static_cast<unsigned>((c | 0x20) - 'a') < 26u;
+        return asciiLetter || c == '_' || TinyXmlRules::IsAlpha(static_cast<unsigned char>(c), encoding_);
+    }
+
     // Between top-level nodes TinyXML takes white space and nodes only: any
     // other byte ends its parse.
     const char *nextTopLevelNode(const char *p) const {
@@ -324,7 +332,7 @@ bool NestingScan::within(std::size_t bound) {
             p += 2;
             while (*p != '>' && *p != '\0') ++p;  // end tags are short: no call
             p = *p == '>' ? p + 1 : nullptr;
-        } else if (TinyXmlRules::IsAlpha(static_cast<unsigned char>(p[1]), encoding_) || p[1] == '_') {
+        } else if (startsElementName(p[1])) {
             bool selfClosing = false;
             p = pastStartTag(p + 1, &selfClosing);
             // An empty element still sits one level below its parent, and so
