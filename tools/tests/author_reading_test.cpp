@@ -92,6 +92,11 @@ TEST(AuthorReading, TimeContainers) {
         {"a seq of par divs: each div lasts as long as its paragraphs",
          document("", "<body timeContainer='seq'><div><p dur='2s'>A</p></div><div><p dur='1s'>B</p></div></body>"),
          {{4, 0, 2000, "A"}, {6, 2000, 3000, "B"}}},
+        {"the blanks between blocks and around spans are no timed content",
+         document("", "<body timeContainer='seq'>\n  <div>\n    <p dur='2s'>A</p>\n  </div>\n  <div>\n"
+                      "    <p timeContainer='seq'>\n <span dur='1s'>B</span>\n <span dur='1s'>C</span>\n</p>\n"
+                      "    <p>\n <span dur='1s'>D</span> </p>\n  </div>\n  <p dur='1s'>E</p>\n</body>"),
+         {{4, 0, 2000, "A"}, {6, 2000, 3000, "B"}, {9, 2000, 3000, "D"}, {6, 3000, 4000, "C"}, {11, 4000, 5000, "E"}}},
         {"after an indefinite child a seq never goes on",
          document("", "<body><div timeContainer='seq'><p>A</p><p dur='1s'>B</p></div></body>"),
          {{4, 0, kOpen, "A"}}},
