@@ -100,7 +100,16 @@ private:
 
     std::optional<NotShown> timingCause(int p) const {
         const ContentNode &paragraph = tree_.nodes[p];
-        if (paragraph.begin < paragraph.end) return std::nullopt;
+        if (paragraph.begin < paragraph.end) {
+            if (toMilliseconds(paragraph.begin) != toMilliseconds(paragraph.end)) return std::nullopt;
+            const char *attribute = attributeOf(paragraph, "end") != nullptr ? "end"
+                                    : attributeOf(paragraph, "dur") != nullptr ? "dur" : "";
+            const char *value = *attribute != '\0' ? attributeOf(paragraph, attribute) : "";
+            std::ostringstream length;
+            length << (paragraph.end - paragraph.begin) * 1000;
+            return cause(p, paragraph.number, attribute, value,
+                         "it is active for less than a millisecond (" + length.str() + " ms)");
+        }
         if (std::isinf(paragraph.begin)) return neverBegins(p);
         if (!(paragraph.ownBegin < paragraph.ownEnd)) {
             const char *attribute = attributeOf(paragraph, "end") != nullptr ? "end"

@@ -332,6 +332,8 @@ TEST(AuthorReading, NamesWhyAParagraphShowsNothing) {
          document("", "<body><div timeContainer='seq'><p>A</p><p dur='1s'>B</p></div></body>"), 5, 3,
          "timeContainer", "seq"},
         {"an end before the begin", document("", "<body><p begin='3s' end='2s'>A</p></body>"), 3, 3, "end", "2s"},
+        {"less than a millisecond", document(" ttp:tickRate='10000000'", "<body><p begin='10t' end='20t'>A</p></body>"),
+         3, 3, "end", "20t"},
         {"outside an ancestor's interval", document("", "<body><div end='2s'><p begin='3s' end='4s'>A</p></div></body>"),
          4, 3, "end", "2s"},
         {"its region is active at another time",
