@@ -28,6 +28,8 @@ std::size_t deepestNesting(const std::string &bytes);
 
 // Parses with TinyXML's white space condensing off (restored afterwards).
 // Tries the marked bytes first, the plain ones if the marking broke them.
+// The switch is TinyXML's global: no other thread of the tool may parse
+// meanwhile (the tool has none; the library has its own TinyXML).
 bool parseKeepingWhiteSpace(const std::string &bytes, TiXmlDocument *document);
 
 // Every element in the library's order: pre-order from the first top-level
