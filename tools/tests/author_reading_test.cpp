@@ -404,10 +404,16 @@ TEST(AuthorReading, IntendedTimeOfOneValue) {
 }
 
 TEST(AuthorReading, RefusedBytes) {
-    const AuthorReading reading = readAsAuthorMeant("<tt><body></tt>", "<tt><body></tt>");
-    EXPECT_FALSE(reading.parsed);
-    EXPECT_FALSE(reading.error.empty());
-    EXPECT_TRUE(reading.cues.empty());
+    // The last two end on a UTF-8 lead byte, after which TinyXML steps over
+    // the terminating NUL: the reading pads the text so the step stays in it.
+    const std::string utf8 = "<?xml version='1.0' encoding='UTF-8'?>";
+    for (const std::string &text : {std::string("<tt><body></tt>"), std::string(), utf8 + "<tt><body><p>a</p><\xC9",
+                                   utf8 + "<tt><body><p>a</p><p \xF0"}) {
+        const AuthorReading reading = readAsAuthorMeant(text, text);
+        EXPECT_FALSE(reading.parsed) << text;
+        EXPECT_FALSE(reading.error.empty()) << text;
+        EXPECT_TRUE(reading.cues.empty()) << text;
+    }
 }
 
 // The recursive parse and walks have a stack to keep: as the library, the
