@@ -41,7 +41,7 @@ const TiXmlElement *childNamed(const TiXmlElement &root, const char *name) {
 
 void numberElements(const std::string &held, AuthorReading *reading, std::vector<int32_t> *numbers) {
     TiXmlDocument heldDocument;
-    heldDocument.Parse(held.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+    parseText(held, &heldDocument);
     std::vector<const TiXmlElement *> heldElements;
     if (!heldDocument.Error()) heldElements = elementsInLibraryOrder(heldDocument);
     const std::vector<const TiXmlElement *> original = elementsInLibraryOrder(*reading->document);
@@ -119,7 +119,7 @@ AuthorReading readAsAuthorMeant(const std::string &original, const std::string &
         reading.error = "elements nested more than " + std::to_string(kDeepestNesting) + " deep are not read";
         return reading;
     }
-    reading.document->Parse(original.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+    parseText(original, reading.document.get());
     if (reading.document->Error()) {
         reading.error = reading.document->ErrorDesc();
         return reading;

@@ -1,6 +1,7 @@
 // Which elements count: body, div, p, span, br and set by local name; any
 // other element in the body (metadata, foreign vocabularies) is kept as an
-// untimed node whose content is never shown. xml:space is inherited.
+// untimed node whose content is never shown. Texts count in p and span
+// only. xml:space is inherited.
 #include "model_content.h"
 
 #include <tinyxml.h>
@@ -24,6 +25,10 @@ ContentKind kindOf(const TiXmlElement &element) {
     if (name == "set") return ContentKind::set;
     return ContentKind::other;
 }
+
+// Only p and span hold text; in body and div (element content) no
+// character is significant, so the blanks between blocks are no text.
+bool hasMixedContent(ContentKind kind) { return kind == ContentKind::p || kind == ContentKind::span; }
 
 bool preservesSpace(const TiXmlElement &element, bool inherited) {
     const char *space = findAttribute(element, Vocabulary::xml, "space");
@@ -62,7 +67,7 @@ public:
             if (const TiXmlElement *childElement = child->ToElement()) {
                 addElement(*childElement, index);
             } else if (const TiXmlText *text = child->ToText()) {
-                addText(withoutBlankMarks(text->Value()), index);
+                if (hasMixedContent(tree_->nodes[index].kind)) addText(withoutBlankMarks(text->Value()), index);
             }
         }
         return index;

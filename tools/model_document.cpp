@@ -11,6 +11,8 @@
 namespace subparse {
 namespace {
 
+constexpr std::size_t kReaderPadding = 4;
+
 // U+E000 in UTF-8; in a legacy encoding TinyXML passes the three bytes on.
 const char kBlankMark[] = "\xEE\x80\x80";
 
@@ -116,13 +118,20 @@ std::string withoutBlankMarks(const std::string &text) {
     return plain;
 }
 
+void parseText(const std::string &bytes, TiXmlDocument *document) {
+    std::string padded;
+    padded.reserve(bytes.size() + kReaderPadding);
+    padded.assign(bytes).append(kReaderPadding, '\0');
+    document->Parse(padded.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+}
+
 bool parseKeepingWhiteSpace(const std::string &bytes, TiXmlDocument *document) {
     CondensingOff condensingOff;
-    document->Parse(markBlankText(bytes).c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+    parseText(markBlankText(bytes), document);
     if (!document->Error()) return true;
     document->Clear();
     document->ClearError();
-    document->Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+    parseText(bytes, document);
     return !document->Error();
 }
 

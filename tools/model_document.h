@@ -26,8 +26,15 @@ std::string withoutBlankMarks(const std::string &text);
 // (TinyXML's parse and every walk here recurse once per level).
 std::size_t deepestNesting(const std::string &bytes);
 
+// TinyXML's Parse on the bytes followed by four NULs: the reader steps
+// over the NUL after a UTF-8 lead byte by up to three bytes, so at the end
+// of the text it would read past the string.
+void parseText(const std::string &bytes, TiXmlDocument *document);
+
 // Parses with TinyXML's white space condensing off (restored afterwards).
 // Tries the marked bytes first, the plain ones if the marking broke them.
+// The switch is TinyXML's global: no other thread of the tool may parse
+// meanwhile (the tool has none; the library has its own TinyXML).
 bool parseKeepingWhiteSpace(const std::string &bytes, TiXmlDocument *document);
 
 // Every element in the library's order: pre-order from the first top-level

@@ -30,6 +30,16 @@ const char *attributeOf(const ContentNode &node, const char *name) {
     return node.element != nullptr ? findAttribute(*node.element, Vocabulary::none, name) : nullptr;
 }
 
+// The attribute that ends an element's interval, end before dur, and its
+// value; the attribute `otherwise` names when it has neither (if any).
+std::pair<std::string, std::string> endingAttribute(const TiXmlElement *element, const char *otherwise) {
+    for (const char *name : {"end", "dur", otherwise}) {
+        const char *value = element != nullptr ? findAttribute(*element, Vocabulary::none, name) : nullptr;
+        if (value != nullptr) return {name, value};
+    }
+    return {"", ""};
+}
+
 class Explainer {
 public:
     Explainer(const ContentTree &tree, const StyledPresentation &presentation, const RegionLayout &layout,
@@ -100,21 +110,24 @@ private:
 
     std::optional<NotShown> timingCause(int p) const {
         const ContentNode &paragraph = tree_.nodes[p];
-        if (paragraph.begin < paragraph.end) return std::nullopt;
+        if (paragraph.begin < paragraph.end) {
+            if (toMilliseconds(paragraph.begin) != toMilliseconds(paragraph.end)) return std::nullopt;
+            const auto [attribute, value] = endingAttribute(paragraph.element, "");
+            std::ostringstream length;
+            length << (paragraph.end - paragraph.begin) * 1000;
+            return cause(p, paragraph.number, attribute, value,
+                         "it is active for less than a millisecond (" + length.str() + " ms)");
+        }
         if (std::isinf(paragraph.begin)) return neverBegins(p);
         if (!(paragraph.ownBegin < paragraph.ownEnd)) {
-            const char *attribute = attributeOf(paragraph, "end") != nullptr ? "end"
-                                    : attributeOf(paragraph, "dur") != nullptr ? "dur" : "";
-            const char *value = *attribute != '\0' ? attributeOf(paragraph, attribute) : "";
+            const auto [attribute, value] = endingAttribute(paragraph.element, "");
             return cause(p, paragraph.number, attribute, value,
                          "its end is not after its begin (" + interval(paragraph.ownBegin, paragraph.ownEnd) + ")");
         }
         for (int node = paragraph.parent; node >= 0; node = tree_.nodes[node].parent) {
             const ContentNode &ancestor = tree_.nodes[node];
             if (ancestor.end > paragraph.ownBegin && ancestor.begin < paragraph.ownEnd) continue;
-            const char *attribute = attributeOf(ancestor, "end") != nullptr ? "end"
-                                    : attributeOf(ancestor, "dur") != nullptr ? "dur" : "";
-            const char *value = *attribute != '\0' ? attributeOf(ancestor, attribute) : "";
+            const auto [attribute, value] = endingAttribute(ancestor.element, "");
             return cause(p, ancestor.number, attribute, value,
                          "it would be active " + interval(paragraph.ownBegin, paragraph.ownEnd) + ", outside its "
                          "ancestor " + named(node) + ", active " + interval(ancestor.begin, ancestor.end));
@@ -152,11 +165,8 @@ private:
         if (region == nullptr || region->element == nullptr) return std::nullopt;
         const int32_t number = numberOf(numbers_, region->element);
         if (region->end <= paragraph.begin || region->begin >= paragraph.end) {
-            const char *attribute = findAttribute(*region->element, Vocabulary::none, "end") != nullptr ? "end"
-                                    : findAttribute(*region->element, Vocabulary::none, "dur") != nullptr ? "dur"
-                                                                                                       : "begin";
-            const char *value = findAttribute(*region->element, Vocabulary::none, attribute);
-            return cause(p, number, attribute, value != nullptr ? value : "",
+            const auto [attribute, value] = endingAttribute(region->element, "begin");
+            return cause(p, number, attribute, value,
                          "it is active " + interval(paragraph.begin, paragraph.end) + " but its region \"" +
                              region->id + "\" only " + interval(region->begin, region->end));
         }

@@ -2,8 +2,9 @@
 // neither, its implicit duration: a par container lasts until all its
 // children have ended, a seq until its last child has; a text, a br, a set
 // and a span of only text last indefinitely in a par parent and not at all
-// in a seq. Intervals are computed unclipped first (a container's end
-// depends on its children's), then cut from the body down.
+// in a seq; a text of collapsible blanks only is no timed child at all.
+// Intervals are computed unclipped first (a container's end depends on its
+// children's), then cut from the body down.
 #include "model_timing.h"
 
 #include <tinyxml.h>
@@ -55,6 +56,12 @@ double activeEnd(const TimingAttributes &times, double reference, double begin, 
     return std::max(end, begin);
 }
 
+// White space only, collapsed by xml:space="default": no significant text.
+bool isCollapsibleBlank(const ContentNode &node) {
+    return node.kind == ContentKind::text && !node.preserveSpace &&
+           node.text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
 bool isSequence(const ContentNode &node) {
     if (node.element == nullptr) return false;
     const char *container = findAttribute(*node.element, Vocabulary::none, "timeContainer");
@@ -103,6 +110,13 @@ private:
         const std::vector<int> children = tree_.nodes[index].children;
         for (int child : children) {
             if (!isTimed(tree_.nodes[child].kind)) continue;
+            if (isCollapsibleBlank(tree_.nodes[child])) {
+                // Shows at most as the space between its neighbours: it
+                // lasts as its parent, and takes no time of a seq.
+                tree_.nodes[child].begin = sequence ? reference : begin;
+                tree_.nodes[child].end = sequence ? reference : kIndefinite;
+                continue;
+            }
             if (sequence) {
                 reference = resolve(child, reference, true);
                 latest = reference;

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "author_reading.h"
@@ -93,6 +95,32 @@ TEST(AuthorReadingProperties, CuesAreWellFormed) {
         const BothReadings readings = readBoth(generateTimedTtml(number));
         ASSERT_TRUE(readings.author.parsed) << "generator number " << number << ": " << readings.author.error;
         expectWellFormed(readings.author, number);
+    }
+}
+
+std::string everythingRead(const AuthorReading &reading) {
+    std::ostringstream out;
+    for (const IntendedCue &cue : reading.cues) {
+        out << "cue " << cue.element << " " << cue.beginMs << " " << cue.endMs.value_or(-1) << " " << cue.text << "\n";
+    }
+    for (const ElementInterval &interval : reading.intervals) {
+        out << "interval " << interval.element << " " << interval.begins << " " << interval.beginMs << " "
+            << interval.endMs.value_or(-1) << "\n";
+    }
+    for (const NotShown &unshown : reading.notShown) out << "not shown " << unshown.element << " " << unshown.reason << "\n";
+    return out.str();
+}
+
+// The line ends the generator writes after block tags are no content: a
+// document reads the same with them and without.
+TEST(AuthorReadingProperties, BlanksBetweenBlocksChangeNothing) {
+    const std::regex lineEndAfterBlockTag("(<body[^>]*>|<div[^>]*>|</div>|</p>)\n");
+    for (uint64_t number = 0; number < kDocuments; ++number) {
+        const std::string text = generateTimedTtml(number);
+        const std::string compact = std::regex_replace(text, lineEndAfterBlockTag, "$1");
+        ASSERT_NE(compact, text);
+        EXPECT_EQ(everythingRead(readAsAuthorMeant(compact, compact)), everythingRead(readAsAuthorMeant(text, text)))
+            << "generator number " << number;
     }
 }
 

@@ -92,6 +92,11 @@ TEST(AuthorReading, TimeContainers) {
         {"a seq of par divs: each div lasts as long as its paragraphs",
          document("", "<body timeContainer='seq'><div><p dur='2s'>A</p></div><div><p dur='1s'>B</p></div></body>"),
          {{4, 0, 2000, "A"}, {6, 2000, 3000, "B"}}},
+        {"the blanks between blocks and around spans are no timed content",
+         document("", "<body timeContainer='seq'>\n  <div>\n    <p dur='2s'>A</p>\n  </div>\n  <div>\n"
+                      "    <p timeContainer='seq'>\n <span dur='1s'>B</span>\n <span dur='1s'>C</span>\n</p>\n"
+                      "    <p>\n <span dur='1s'>D</span> </p>\n  </div>\n  <p dur='1s'>E</p>\n</body>"),
+         {{4, 0, 2000, "A"}, {6, 2000, 3000, "B"}, {9, 2000, 3000, "D"}, {6, 3000, 4000, "C"}, {11, 4000, 5000, "E"}}},
         {"after an indefinite child a seq never goes on",
          document("", "<body><div timeContainer='seq'><p>A</p><p dur='1s'>B</p></div></body>"),
          {{4, 0, kOpen, "A"}}},
@@ -327,6 +332,8 @@ TEST(AuthorReading, NamesWhyAParagraphShowsNothing) {
          document("", "<body><div timeContainer='seq'><p>A</p><p dur='1s'>B</p></div></body>"), 5, 3,
          "timeContainer", "seq"},
         {"an end before the begin", document("", "<body><p begin='3s' end='2s'>A</p></body>"), 3, 3, "end", "2s"},
+        {"less than a millisecond", document(" ttp:tickRate='10000000'", "<body><p begin='10t' end='20t'>A</p></body>"),
+         3, 3, "end", "20t"},
         {"outside an ancestor's interval", document("", "<body><div end='2s'><p begin='3s' end='4s'>A</p></div></body>"),
          4, 3, "end", "2s"},
         {"its region is active at another time",
@@ -397,10 +404,16 @@ TEST(AuthorReading, IntendedTimeOfOneValue) {
 }
 
 TEST(AuthorReading, RefusedBytes) {
-    const AuthorReading reading = readAsAuthorMeant("<tt><body></tt>", "<tt><body></tt>");
-    EXPECT_FALSE(reading.parsed);
-    EXPECT_FALSE(reading.error.empty());
-    EXPECT_TRUE(reading.cues.empty());
+    // The last two end on a UTF-8 lead byte, after which TinyXML steps over
+    // the terminating NUL: the reading pads the text so the step stays in it.
+    const std::string utf8 = "<?xml version='1.0' encoding='UTF-8'?>";
+    for (const std::string &text : {std::string("<tt><body></tt>"), std::string(), utf8 + "<tt><body><p>a</p><\xC9",
+                                   utf8 + "<tt><body><p>a</p><p \xF0"}) {
+        const AuthorReading reading = readAsAuthorMeant(text, text);
+        EXPECT_FALSE(reading.parsed) << text;
+        EXPECT_FALSE(reading.error.empty()) << text;
+        EXPECT_TRUE(reading.cues.empty()) << text;
+    }
 }
 
 // The recursive parse and walks have a stack to keep: as the library, the
