@@ -13,6 +13,7 @@
 #include "cue_formats.h"
 #include "lint.h"
 #include "lint_words.h"
+#include "model_document.h"
 
 namespace subparse {
 namespace {
@@ -60,11 +61,11 @@ public:
     Finder(const AuthorReading &reading, const std::string &held, const LibraryRun &run)
         : reading_(reading), heldBytes_(held), run_(run),
           values_(run, reading.document ? reading.document->RootElement() : nullptr) {
-        held_.Parse(held.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+        parseText(held, &held_);
         heldByNumber_.push_back(nullptr);
         numberHeld(held_.FirstChildElement(), &heldByNumber_);
         for (std::size_t n = 1; n < heldByNumber_.size(); ++n) heldNumberOf_[heldByNumber_[n]] = static_cast<int32_t>(n);
-        heldAsUtf8_.Parse(held.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        parseText(held, &heldAsUtf8_, TIXML_ENCODING_UTF8);
         heldAsUtf8ByNumber_.push_back(nullptr);
         numberHeld(heldAsUtf8_.FirstChildElement(), &heldAsUtf8ByNumber_);
         for (std::size_t n = 1; n < reading.elementByNumber.size(); ++n) {

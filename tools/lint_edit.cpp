@@ -12,6 +12,7 @@
 #include <set>
 
 #include "lint_words.h"
+#include "model_document.h"
 
 namespace subparse {
 namespace {
@@ -98,7 +99,7 @@ EditedDocument applyEdits(const AuthorReading &reading, const std::string &origi
                                           [](const Edit &edit) { return edit.action == Edit::Action::DeclareUtf8; });
     TiXmlDocument copy;
     if (declaresUtf8) {
-        copy.Parse(original.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        parseText(original, &copy, TIXML_ENCODING_UTF8);
     } else {
         copy = *reading.document;
     }

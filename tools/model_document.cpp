@@ -118,11 +118,11 @@ std::string withoutBlankMarks(const std::string &text) {
     return plain;
 }
 
-void parseText(const std::string &bytes, TiXmlDocument *document) {
+void parseText(const std::string &bytes, TiXmlDocument *document, TiXmlEncoding encoding) {
     std::string padded;
     padded.reserve(bytes.size() + kReaderPadding);
     padded.assign(bytes).append(kReaderPadding, '\0');
-    document->Parse(padded.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+    document->Parse(padded.c_str(), nullptr, encoding);
 }
 
 bool parseKeepingWhiteSpace(const std::string &bytes, TiXmlDocument *document) {

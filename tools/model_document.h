@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-class TiXmlDocument;
-class TiXmlElement;
+#include <tinyxml.h>
 
 namespace subparse {
 
@@ -28,8 +27,9 @@ std::size_t deepestNesting(const std::string &bytes);
 
 // TinyXML's Parse on the bytes followed by four NULs: the reader steps
 // over the NUL after a UTF-8 lead byte by up to three bytes, so at the end
-// of the text it would read past the string.
-void parseText(const std::string &bytes, TiXmlDocument *document);
+// of the text it would read past the string. Every parse in the tool goes
+// through here.
+void parseText(const std::string &bytes, TiXmlDocument *document, TiXmlEncoding encoding = TIXML_ENCODING_UNKNOWN);
 
 // Parses with TinyXML's white space condensing off (restored afterwards).
 // Tries the marked bytes first, the plain ones if the marking broke them.

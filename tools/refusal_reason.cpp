@@ -10,6 +10,7 @@
 #include <string>
 
 #include "markup_scan.h"
+#include "model_document.h"
 
 namespace subparse {
 namespace {
@@ -90,7 +91,7 @@ std::string iconvCommand(const WideEncoding &encoding, const std::string &fileNa
 
 std::string tinyXmlReason(const std::string &bytes, const MarkupScan &scan) {
     TiXmlDocument document;
-    document.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+    parseText(bytes, &document);
     if (document.Error()) {
         if (scan.attributeTwice && document.ErrorId() == TiXmlBase::TIXML_ERROR_PARSING_ELEMENT &&
             static_cast<std::size_t>(document.ErrorRow()) == scan.twiceLine) {
