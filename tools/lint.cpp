@@ -16,6 +16,7 @@
 #include "lint_causes.h"
 #include "lint_edit.h"
 #include "lint_words.h"
+#include "ttml_rewrite.h"
 
 namespace subparse {
 namespace {
@@ -27,11 +28,27 @@ bool cueMatches(const IntendedCue &intended, const PlayerCue &player, int64_t to
            timesWithin(*intended.endMs, player.endMs, toleranceMs) && shownLikeThePlayer(intended.text) == player.text;
 }
 
+// Per paragraph, the attributes of its spans that --format ttml cannot
+// carry, as the rewrite's comment at that p names them:
+// tts:color="red" on <span> element 7, ... The p's own that the library
+// reads as times are left to time-word-in-name, where they change a time.
+std::map<int32_t, std::string> spanAttributesLost(const AuthorReading &reading) {
+    std::map<int32_t, std::string> lost;
+    for (const LostAttribute &attribute : attributesLostByFlattening(reading)) {
+        if (attribute.holder == attribute.paragraph) continue;
+        std::string &names = lost[attribute.paragraph];
+        names += (names.empty() ? "" : ", ") + attributeText(attribute.name, attribute.value) + " on <" +
+                 displayText(attribute.holderName, false) + "> element " + std::to_string(attribute.holder);
+    }
+    return lost;
+}
+
 class DocumentLint {
 public:
     DocumentLint(const AuthorReading &reading, const std::string &original, const std::string &held,
                  const LibraryRun &run, LintReport *report)
-        : reading_(reading), original_(original), run_(run), report_(report), causes_(reading, held, run) {}
+        : reading_(reading), original_(original), run_(run), report_(report), causes_(reading, held, run),
+          spanAttributesLost_(spanAttributesLost(reading)) {}
 
     void run() {
         for (IntendedCue &cue : report_->intended) causes_.withReferencedCharacters(&cue);
@@ -154,8 +171,17 @@ private:
                 f.edits.clear();
                 f.message += "; the player cannot show it: " + group->unfixable;
             }
+            if (f.kind == "text-not-shown") f.message += rewriteNote(group->element);
             report_->findings.push_back(f);
         }
+    }
+
+    // Where the player loses a paragraph's span text, the rewrite gets the
+    // text to it but not the spans' own attributes: say which.
+    std::string rewriteNote(int32_t paragraph) const {
+        const auto lost = spanAttributesLost_.find(paragraph);
+        if (lost == spanAttributesLost_.end()) return "";
+        return "; --format ttml, which writes the text in one piece, cannot carry span attributes: " + lost->second;
     }
 
     // The edits in words, one element's edits together:
@@ -180,6 +206,7 @@ private:
     const LibraryRun &run_;
     LintReport *report_;
     Causes causes_;
+    const std::map<int32_t, std::string> spanAttributesLost_;
 };
 
 }  // namespace

@@ -53,6 +53,7 @@ struct LintCase {
     const char *behaviour;
     std::string document;
     std::vector<std::string> findings;
+    std::vector<std::string> messages = {};  // the findings' exact messages, where a case gives them
 };
 
 TEST_F(Lint, FindsEachDifferenceOnTheAttributeThatCausesIt) {
@@ -114,7 +115,16 @@ TEST_F(Lint, FindsEachDifferenceOnTheAttributeThatCausesIt) {
          {"3 line-break; fix: write <br/> on element 4 <br>"}},
         {"text after a span",
          document("", "<body><p begin=\"1.0s\" end=\"2.0s\">Hello <span>world</span></p></body>"),
-         {"3 text-not-shown; no fix"}},
+         {"3 text-not-shown; no fix"},
+         {"only \"Hello\" is shown of \"Hello world\": the text stops at <span> element 4; the player cannot show "
+          "it: the player shows only the text that comes first in an element"}},
+        {"styled spans, which the rewrite cannot carry either",
+         document("", "<body><p begin=\"1.0s\" end=\"2.0s\"><span tts:color=\"red\">Hello</span> "
+                      "<span style=\"s1\">there</span></p></body>"),
+         {"3 text-not-shown; no fix"},
+         {"its text does not come first: it begins with <span> element 4; the player cannot show it: the player "
+          "shows only the text that comes first in an element; --format ttml, which writes the text in one piece, "
+          "cannot carry span attributes: tts:color=\"red\" on <span> element 4, style=\"s1\" on <span> element 5"}},
         {"a parent with text and a timed child",
          document("", "<body><p begin=\"1.0s\" end=\"5.0s\">Hello <span begin=\"1.0s\" end=\"2.0s\">there</span></p></body>"),
          {"3 text-not-shown; no fix", "4 extra-cue; fix: remove begin and remove end on element 4 <span>"}},
@@ -135,7 +145,12 @@ TEST_F(Lint, FindsEachDifferenceOnTheAttributeThatCausesIt) {
         {"a document the library refuses", "<tt><p>", {"0 refused; no fix"}},
     };
     for (const LintCase &c : cases) {
-        EXPECT_EQ(outline(lint(c.document)), c.findings) << c.behaviour;
+        const LintReport report = lint(c.document);
+        EXPECT_EQ(outline(report), c.findings) << c.behaviour;
+        if (c.messages.empty()) continue;
+        std::vector<std::string> messages;
+        for (const Finding &f : report.findings) messages.push_back(f.message);
+        EXPECT_EQ(messages, c.messages) << c.behaviour;
     }
 }
 
