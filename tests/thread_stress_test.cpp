@@ -254,6 +254,10 @@ TEST_F(ThreadStressTest, DestroyWhileAnotherThreadConvertsOnTheSameHandle) {
         EXPECT_EQ(handedOut.nodeCount, document.expected.cues.size());
         EXPECT_EQ(handedOut.pairCount, document.expected.pairs.size());
         ++roundsDone;
+        // The slot lock is not fair: a scheduler that runs this thread on
+        // (valgrind runs one thread at a time) would otherwise take it back
+        // before the destroyer ever gets it.
+        std::this_thread::yield();
     }
     refused = true;
     destroyer.join();
