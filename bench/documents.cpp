@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "real_shapes.h"
+
 namespace qeb_bench {
 namespace {
 
@@ -17,7 +19,8 @@ const char kHead[] =
 const char kTail[] = "</body></tt>\n";
 constexpr uint32_t kHeadPairs = 3 + 2;  // tt's three attributes, the style's two
 
-// Clock time "hh:mm:ss:ff" at 30 frames per second.
+}  // namespace
+
 std::string clockTime(uint32_t ms) {
     char text[16];
     std::snprintf(text, sizeof text, "%02u:%02u:%02u:%02u", ms / 3600000 % 100, ms / 60000 % 60, ms / 1000 % 60,
@@ -25,12 +28,13 @@ std::string clockTime(uint32_t ms) {
     return text;
 }
 
-// Offset time "s.ts"; the form allows two digits of seconds only.
 std::string offsetTime(uint32_t tenths) {
     char text[16];
     std::snprintf(text, sizeof text, "%u.%us", tenths / 10 % 100, tenths % 10);
     return text;
 }
+
+namespace {
 
 // Even cues use clock times, odd ones offset times.
 void appendTimes(std::string &out, uint32_t cue) {
@@ -136,7 +140,7 @@ bool documentByName(const std::string &name, Document *document) {
     } else if (name == "long") {
         *document = longTextDocument();
     } else {
-        return false;
+        return realShapeByName(name, document);
     }
     return true;
 }

@@ -29,9 +29,16 @@ Document longTextDocument();
 // Cue documents grown to at least `bytes` bytes.
 Document cueDocumentOfSize(std::size_t bytes);
 
-// A document by its benchmark name: "cues:N", "deep", "long" or "mib:N"
-// (a cue document of at least N MiB); false for an unknown name.
+// A document by its benchmark name: "cues:N", "deep", "long", "mib:N" (a
+// cue document of at least N MiB) or one of real_shapes.h; false for an
+// unknown name.
 bool documentByName(const std::string &name, Document *document);
+
+// Clock time "hh:mm:ss:ff" at 30 frames per second.
+std::string clockTime(uint32_t ms);
+
+// Offset time "s.ts"; the form allows two digits of seconds only.
+std::string offsetTime(uint32_t tenths);
 
 // One piece of `bytes` bytes of text holding `lineBreaks` "<br/>" tags.
 std::string lineBreakPiece(std::size_t bytes, uint32_t lineBreaks);

@@ -14,7 +14,7 @@ require_packages valgrind
 bench=${QEB_BENCH:-build/bench/qeb_subparse_bench}
 repeat=${QEB_REPEAT:-2}
 documents=("$@")
-[ ${#documents[@]} -gt 0 ] || documents=(cues:100 cues:1000 cues:10000 cues:100000 deep long)
+[ ${#documents[@]} -gt 0 ] || documents=(cues:100 cues:1000 cues:10000 cues:100000 deep long styled attributes cjk lyrics)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -254,7 +254,8 @@ void benchSendData(benchmark::State &state) {
     if (copySeconds > 0) state.counters["vs_memcpy"] = sendSeconds / copySeconds;
 }
 
-const char *const kDocuments[] = {"cues:100", "cues:1000", "cues:10000", "cues:100000", "deep", "long"};
+const char *const kDocuments[] = {"cues:100", "cues:1000", "cues:10000", "cues:100000", "deep",
+                                  "long",     "styled",    "attributes", "cjk",         "lyrics"};
 
 void registerBenchmarks() {
     for (const char *name : kDocuments) {
