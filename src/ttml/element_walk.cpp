@@ -24,20 +24,22 @@ uint32_t attributeCount(const TiXmlElement &element) {
     return count;
 }
 
-// Substring tests, as the names are matched anywhere ("xml:endTag" counts).
-// Attribute names are a few bytes long: a loop here costs less than the
-// call into the C library's strstr (1.6 % of a read cycle's instructions).
-template <std::size_t N>
-bool contains(const char *name, const char (&word)[N]) {
-    for (; *name != '\0'; ++name) {
-        std::size_t matched = 0;
-        while (matched + 1 < N && name[matched] == word[matched]) ++matched;
-        if (matched + 1 == N) return true;
+enum class TimeName { kNone, kBegin, kEnd };
+
+// Substring tests, as the names are matched anywhere ("xml:endTag" counts),
+// and "begin" wins wherever it stands. One pass that looks further only at
+// a 'b' or an 'e' costs a third of two searches (bench/README.md).
+TimeName timeNameOf(const char *name) {
+    bool namesEnd = false;
+    for (const char *c = name; *c != '\0'; ++c) {
+        if (*c == 'b') {
+            if (c[1] == 'e' && c[2] == 'g' && c[3] == 'i' && c[4] == 'n') return TimeName::kBegin;
+        } else if (*c == 'e') {
+            if (c[1] == 'n' && c[2] == 'd') namesEnd = true;
+        }
     }
-    return false;
+    return namesEnd ? TimeName::kEnd : TimeName::kNone;
 }
-bool namesBegin(const char *name) { return contains(name, "begin"); }
-bool namesEnd(const char *name) { return contains(name, "end"); }
 
 bool storeNextPair(SubProtocolSlot &slot, const TiXmlAttribute &attribute, int32_t elementNumber) {
     SubKeyValue *entry = &slot.keyValues[slot.keyValueCount];
@@ -86,10 +88,10 @@ void storeTextElement(SubProtocolSlot &slot, const TiXmlElement &element, const 
     int64_t begin = 0;
     int64_t end = 0;
     for (const TiXmlAttribute *a = element.FirstAttribute(); a != nullptr; a = a->Next()) {
-        const char *name = a->Name();
-        if (namesBegin(name)) {
+        const TimeName timeName = timeNameOf(a->Name());
+        if (timeName == TimeName::kBegin) {
             begin = ParseTimeExpression(a->Value());
-        } else if (namesEnd(name)) {
+        } else if (timeName == TimeName::kEnd) {
             end = ParseTimeExpression(a->Value());
         } else if (!storeNextPair(slot, *a, elementNumber)) {
             std::puts(msg::kSavePairFailed);
