@@ -6,7 +6,10 @@
 // The patterns are read by hand, exactly as sscanf reads "%2d:%2d:%2d:%2d"
 // and "%2d.%1ds" (tests/time_expression_test.cpp compares the two over every
 // short input): sscanf was 17 % of a read cycle's instructions, the scan
-// below is under 1 % (bench/README.md).
+// below is under 1 % (bench/README.md). The two shapes documents use, two
+// digits per clock field and one or two digits of seconds before the
+// tenths, are read first by fixed-position tests; any other text goes to the
+// general scan, which reads those two shapes to the same values.
 #include "ttml/time_expression.h"
 
 #include <cstdio>
@@ -73,22 +76,57 @@ int64_t offsetTimeMs(const char *text) {
     static const int kWidths[] = {2, 1};
     int fields[2] = {0, 0};
     if (scanFields(text, '.', kWidths, 2, fields) != 2) {
-        std::printf("%s", msg::kBadOffsetTime);
+        std::fputs(msg::kBadOffsetTime, stdout);
         return -1;
     }
     return static_cast<int64_t>(fields[0] * 1000 + fields[1] * 100);
 }
 
-}  // namespace
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+int digitAt(const char *text, int at) { return text[at] - '0'; }
+int twoDigitsAt(const char *text, int at) { return digitAt(text, at) * 10 + digitAt(text, at + 1); }
 
-int64_t ParseTimeExpression(const char *text) {
+// "dd:dd:dd:dd". The tests stop at the first byte that differs, so they
+// never read past the NUL.
+bool isPlainClockTime(const char *t) {
+    return isDigit(t[0]) && isDigit(t[1]) && t[2] == ':' && isDigit(t[3]) && isDigit(t[4]) && t[5] == ':' &&
+           isDigit(t[6]) && isDigit(t[7]) && t[8] == ':' && isDigit(t[9]) && isDigit(t[10]);
+}
+
+// "d.d" or "dd.d" at the start of `t`: the offset time in milliseconds, or -1.
+int64_t plainOffsetTimeMs(const char *t) {
+    if (!isDigit(t[0])) return -1;
+    const int secondsDigits = isDigit(t[1]) ? 2 : 1;
+    if (t[secondsDigits] != '.' || !isDigit(t[secondsDigits + 1])) return -1;
+    const int seconds = secondsDigits == 2 ? twoDigitsAt(t, 0) : digitAt(t, 0);
+    return static_cast<int64_t>(seconds * 1000 + digitAt(t, secondsDigits + 1) * 100);
+}
+
+// The clock scan read `fields` (kEndOfInput, 0, 2 or 3) numbers.
+void printBadClockTime(int fields) {
+    static const char *const kByFields[] = {msg::kBadClockTimeEndOfInput, msg::kBadClockTimeNone, nullptr,
+                                            msg::kBadClockTimeTwo, msg::kBadClockTimeThree};
+    std::fputs(kByFields[fields - kEndOfInput], stdout);
+}
+
+int64_t scannedTimeMs(const char *text) {
     static const int kWidths[] = {2, 2, 2, 2};
     int clock[4] = {0, 0, 0, 0};
     const int fields = scanFields(text, ':', kWidths, 4, clock);
     if (fields == 4) return clockTimeMs(clock[0], clock[1], clock[2], clock[3]);
     if (fields == 1) return offsetTimeMs(text);
-    std::printf(msg::kBadClockTime, fields);
+    printBadClockTime(fields);
     return -1;
+}
+
+}  // namespace
+
+int64_t ParseTimeExpression(const char *text) {
+    if (isPlainClockTime(text)) {
+        return clockTimeMs(twoDigitsAt(text, 0), twoDigitsAt(text, 3), twoDigitsAt(text, 6), twoDigitsAt(text, 9));
+    }
+    const int64_t offsetMs = plainOffsetTimeMs(text);
+    return offsetMs >= 0 ? offsetMs : scannedTimeMs(text);
 }
 
 }  // namespace qeb

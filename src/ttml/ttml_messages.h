@@ -22,7 +22,13 @@ constexpr const char *kBadTimeStamp = "time stamp not correct,start:%lld,end:%ll
 // Time expressions.
 constexpr const char *kFrameOutOfRange = "ms error check it:%d!";
 constexpr const char *kBadOffsetTime = "time format not correct!";
-constexpr const char *kBadClockTime = "time format not correct:%d!";
+// "time format not correct:%d!" with each count of numbers the clock scan
+// can stop at short of four (one goes on to the offset form): written as
+// constants, since formatting them cost more than the scan.
+constexpr const char *kBadClockTimeEndOfInput = "time format not correct:-1!";
+constexpr const char *kBadClockTimeNone = "time format not correct:0!";
+constexpr const char *kBadClockTimeTwo = "time format not correct:2!";
+constexpr const char *kBadClockTimeThree = "time format not correct:3!";
 
 }  // namespace msg
 }  // namespace qeb
