@@ -3,6 +3,7 @@
 // duration sums.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,42 @@ TEST_F(ElementWalkTest, Table) {
         EXPECT_EQ(result.pairs, c.pairs);
         EXPECT_EQ(escaped(result.printed), escaped(c.printed));
     }
+}
+
+// The refusal line is written by hand: every sign and digit count the time
+// parser can produce must come out as printf would print it.
+TEST_F(ElementWalkTest, RefusalLinePrintsTimesAsPrintfDoes) {
+    struct Refused {
+        const char *begin;
+        const char *end;
+        long long beginMs;
+        long long endMs;
+    };
+    const Refused refused[] = {
+        {"0.0s", "0.0s", 0, 0},
+        {"9.9s", "0.9s", 9900, 900},
+        {"00:00:10:00", "00:00:01:00", 10000, 1000},
+        {"00:01:40:00", "00:00:00:03", 100000, 100},
+        {"99:99:99:30", "1.0s", 362440000, 1000},
+        {"-1.0s", "-0.5s", -1000, 500},
+        {"-9:-9:-9:-9", "-9:-9:-9:-9", -32949300, -32949300},
+        {"-1:00:00:00", "0.0s", -3600000, 0},
+    };
+    const uint32_t handle = openHandle();
+    std::string document;
+    std::string expected;
+    for (const Refused &r : refused) {
+        document += std::string("<p begin=\"") + r.begin + "\" end=\"" + r.end + "\">x</p>";
+        char line[96];
+        std::snprintf(line, sizeof line, "time stamp not correct,start:%lld,end:%lld!\n", r.beginMs, r.endMs);
+        expected += line;
+    }
+    // One paragraph per case, each refused in document order.
+    ASSERT_EQ(send(handle, "<div>" + document + "</div>"), 0);
+    const ReadResult result = read(handle);
+    ASSERT_EQ(result.status, 0);
+    EXPECT_TRUE(result.cues.empty());
+    EXPECT_EQ(escaped(result.printed), escaped(expected));
 }
 
 TEST_F(ElementWalkTest, LineBreakTagBecomesOneBlank) {

@@ -8,6 +8,7 @@
 #include <tinyxml.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -83,6 +84,43 @@ void storeCue(SubProtocolSlot &slot, const char *text, int32_t elementNumber, in
     ++slot.nodeCount;
 }
 
+// Decimal digits of `value`, written backwards so that they end at `end`;
+// returns where they start. Times come from 32-bit sums, so the 64-bit
+// division (a library call on 32-bit ARM) is left for values beyond them.
+char *decimalEndingAt(char *end, int64_t value) {
+    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    for (; magnitude > UINT32_MAX; magnitude /= 10) *--end = static_cast<char>('0' + magnitude % 10);
+    uint32_t low = static_cast<uint32_t>(magnitude);
+    do {
+        *--end = static_cast<char>('0' + low % 10);
+        low /= 10;
+    } while (low != 0);
+    if (value < 0) *--end = '-';
+    return end;
+}
+
+// Text of `N` bytes and its NUL, copied to end at `end`.
+template <std::size_t N>
+char *textEndingAt(char *end, const char (&text)[N]) {
+    std::memcpy(end - (N - 1), text, N - 1);
+    return end - (N - 1);
+}
+
+// The refusal line of a text element's times, formatted here and written
+// with one call: printf took five times as many instructions.
+void printBadTimeStamp(int64_t begin, int64_t end) {
+    constexpr std::size_t kLongestNumber = 20;  // "-9223372036854775808"
+    char line[sizeof msg::kBadTimeStampStart + sizeof msg::kBadTimeStampEnd + sizeof msg::kBadTimeStampClose +
+              2 * kLongestNumber];
+    char *const lineEnd = line + sizeof line;
+    char *start = textEndingAt(lineEnd, msg::kBadTimeStampClose);
+    start = decimalEndingAt(start, end);
+    start = textEndingAt(start, msg::kBadTimeStampEnd);
+    start = decimalEndingAt(start, begin);
+    start = textEndingAt(start, msg::kBadTimeStampStart);
+    std::fwrite(start, 1, static_cast<std::size_t>(lineEnd - start), stdout);
+}
+
 void storeTextElement(SubProtocolSlot &slot, const TiXmlElement &element, const char *text, int32_t elementNumber,
                       int64_t timeBaseMs) {
     int64_t begin = 0;
@@ -101,7 +139,7 @@ void storeTextElement(SubProtocolSlot &slot, const TiXmlElement &element, const 
     if (begin >= 0 && end >= 1 && begin < end) {
         storeCue(slot, text, elementNumber, begin, end, timeBaseMs);
     } else {
-        std::printf(msg::kBadTimeStamp, static_cast<long long>(begin), static_cast<long long>(end));
+        printBadTimeStamp(begin, end);
     }
 }
 

@@ -17,7 +17,11 @@ constexpr const char *kArrayGrowFailed = "realloc buffer failed!";
 constexpr const char *kAllocFailed = "alloc failed!";
 constexpr const char *kSavePairFailed = "save key vp error!";  // a line after a cue's pair, bare otherwise
 constexpr const char *kSaveCueFailed = "save sub node failed!";  // printed as a line
-constexpr const char *kBadTimeStamp = "time stamp not correct,start:%lld,end:%lld!\n";
+// "time stamp not correct,start:%lld,end:%lld!\n", in the three pieces
+// around its numbers, which the walk writes itself.
+constexpr char kBadTimeStampStart[] = "time stamp not correct,start:";
+constexpr char kBadTimeStampEnd[] = ",end:";
+constexpr char kBadTimeStampClose[] = "!\n";
 
 // Time expressions.
 constexpr const char *kFrameOutOfRange = "ms error check it:%d!";
