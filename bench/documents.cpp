@@ -3,7 +3,6 @@
 // document), entities and a line-break tag in its text.
 #include "documents.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "real_shapes.h"
@@ -11,126 +10,134 @@
 namespace qeb_bench {
 namespace {
 
-const char kHead[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<tt xmlns=\"http://www.w3.org/ns/ttml\" xmlns:tts=\"http://www.w3.org/ns/ttml#styling\" xml:lang=\"en\">\n"
-    "<head><styling><style xml:id=\"s1\" tts:color=\"white\"/></styling></head>\n"
-    "<body>";
+using qeb_test::Pair;
+using qeb_test::TimedDocumentWriter;
+using qeb_test::TimedParagraph;
+using qeb_test::TimeForm;
+
+// tt (three attributes), head, styling, style (two) and body.
+void writeHead(TimedDocumentWriter &writer) {
+    writer.structure(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<tt xmlns=\"http://www.w3.org/ns/ttml\" xmlns:tts=\"http://www.w3.org/ns/ttml#styling\" xml:lang=\"en\">\n"
+        "<head><styling><style xml:id=\"s1\" tts:color=\"white\"/></styling></head>\n"
+        "<body>",
+        5,
+        {{1, "xmlns", "http://www.w3.org/ns/ttml"},
+         {1, "xmlns:tts", "http://www.w3.org/ns/ttml#styling"},
+         {1, "xml:lang", "en"},
+         {4, "xml:id", "s1"},
+         {4, "tts:color", "white"}});
+}
+
 const char kTail[] = "</body></tt>\n";
-constexpr uint32_t kHeadPairs = 3 + 2;  // tt's three attributes, the style's two
 
-}  // namespace
-
-std::string clockTime(uint32_t ms) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02u:%02u:%02u:%02u", ms / 3600000 % 100, ms / 60000 % 60, ms / 1000 % 60,
-                  ms % 1000 * 30 / 1000);
-    return text;
-}
-
-std::string offsetTime(uint32_t tenths) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%u.%us", tenths / 10 % 100, tenths % 10);
-    return text;
-}
-
-namespace {
-
-// Even cues use clock times, odd ones offset times.
-void appendTimes(std::string &out, uint32_t cue) {
+// An id, begin and end, and a style. Even cues use clock times, odd ones
+// offset times.
+TimedParagraph cueParagraph(uint32_t cue) {
+    TimedParagraph p;
     if (cue % 2 == 0) {
-        const uint32_t beginMs = cue * 2000;
-        out += " begin=\"" + clockTime(beginMs) + "\" end=\"" + clockTime(beginMs + 1500) + "\"";
+        const int64_t beginMs = int64_t{cue} * 2000;
+        p.begin = {beginMs, TimeForm::Clock};
+        p.end = {beginMs + 1500, TimeForm::Clock};
     } else {
-        const uint32_t beginTenths = cue % 980;
-        out += " begin=\"" + offsetTime(beginTenths) + "\" end=\"" + offsetTime(beginTenths + 15) + "\"";
+        const int64_t beginMs = int64_t{cue % 980} * 100;
+        p.begin = {beginMs, TimeForm::Offset};
+        p.end = {beginMs + 1500, TimeForm::Offset};
     }
+    p.before.push_back(qeb_test::plainAttribute("xml:id", "c" + std::to_string(cue)));
+    p.after.push_back(qeb_test::plainAttribute("style", "s1"));
+    return p;
 }
 
-void appendParagraphStart(std::string &out, uint32_t cue) {
-    out += "<p xml:id=\"c" + std::to_string(cue) + "\"";
-    appendTimes(out, cue);
-    out += " style=\"s1\">";
-}
-
-void appendCue(std::string &out, uint32_t cue) {
-    appendParagraphStart(out, cue);
-    out += "Line one of cue " + std::to_string(cue) +
-           ", &quot;quoted&quot; &amp; &lt;marked&gt;<br/>and the second line of it</p>\n";
+void writeCue(TimedDocumentWriter &writer, uint32_t cue) {
+    TimedParagraph p = cueParagraph(cue);
+    p.content = "Line one of cue " + std::to_string(cue) +
+                ", &quot;quoted&quot; &amp; &lt;marked&gt;<br/>and the second line of it";
+    p.text = "Line one of cue " + std::to_string(cue) + ", \"quoted\" & <marked> and the second line of it";
+    writer.paragraph(p);
+    writer.structure("\n");
 }
 
 }  // namespace
 
-Document cueDocument(uint32_t cues) {
-    Document document{kHead, cues, kHeadPairs + 2 * cues};
-    document.text += "<div>\n";
-    for (uint32_t cue = 0; cue < cues; ++cue) appendCue(document.text, cue);
-    document.text += "</div>";
-    document.text += kTail;
-    return document;
+GeneratedDocument cueDocument(uint32_t cues) {
+    TimedDocumentWriter writer;
+    writeHead(writer);
+    writer.structure("<div>\n", 1);
+    for (uint32_t cue = 0; cue < cues; ++cue) writeCue(writer, cue);
+    writer.structure(std::string("</div>") + kTail);
+    return writer.document();
 }
 
-Document cueDocumentOfSize(std::size_t bytes) {
-    Document document{kHead, 0, kHeadPairs};
-    document.text += "<div>\n";
+GeneratedDocument cueDocumentOfSize(std::size_t bytes) {
+    TimedDocumentWriter writer;
+    writeHead(writer);
+    writer.structure("<div>\n", 1);
     const std::size_t closing = std::string("</div>").size() + std::string(kTail).size();
-    while (document.text.size() + closing < bytes) {
-        appendCue(document.text, document.expectedCues++);
-        document.expectedPairs += 2;
-    }
-    document.text += "</div>";
-    document.text += kTail;
-    return document;
+    for (uint32_t cue = 0; writer.size() + closing < bytes; ++cue) writeCue(writer, cue);
+    writer.structure(std::string("</div>") + kTail);
+    return writer.document();
 }
 
-Document deepDocument() {
+GeneratedDocument deepDocument() {
     constexpr uint32_t kSections = 100;
     constexpr uint32_t kCuesPerSection = 10;
-    Document document{kHead, kSections * kCuesPerSection, kHeadPairs + 1};
-    document.text += "<div xml:id=\"main\">\n";
+    TimedDocumentWriter writer;
+    writeHead(writer);
+    writer.structure("<div xml:id=\"main\">\n", 1, {{1, "xml:id", "main"}});
     for (uint32_t section = 0; section < kSections; ++section) {
-        document.text += "<div xml:id=\"unit" + std::to_string(section) +
-                         "\"><div region=\"r1\"><div><div><div><div>\n";
-        document.expectedPairs += 2;
+        const std::string unit = "unit" + std::to_string(section);
+        writer.structure("<div xml:id=\"" + unit + "\"><div region=\"r1\"><div><div><div><div>\n", 6,
+                         {{1, "xml:id", unit}, {2, "region", "r1"}});
         for (uint32_t k = 0; k < kCuesPerSection; ++k) {
             const uint32_t cue = section * kCuesPerSection + k;
-            appendParagraphStart(document.text, cue);
+            TimedParagraph p = cueParagraph(cue);
             // Each span has text and a style but no times: one pair and one
             // refusal message apiece.
-            document.text += "Speaker " + std::to_string(cue) +
-                             ": <span style=\"s1\">said &amp; <span tts:fontStyle=\"italic\">meant</span>"
-                             " it<br/>twice</span></p>\n";
-            document.expectedPairs += 2 + 2;
+            p.content = "Speaker " + std::to_string(cue) +
+                        ": <span style=\"s1\">said &amp; <span tts:fontStyle=\"italic\">meant</span>"
+                        " it<br/>twice</span>";
+            p.text = "Speaker " + std::to_string(cue) + ":";
+            p.innerElements = 2;
+            p.innerPairs = {{1, "style", "s1"}, {2, "tts:fontStyle", "italic"}};
+            writer.paragraph(p);
+            writer.structure("\n");
         }
-        document.text += "</div></div></div></div></div></div>\n";
+        writer.structure("</div></div></div></div></div></div>\n");
     }
-    document.text += "</div>";
-    document.text += kTail;
-    return document;
+    writer.structure(std::string("</div>") + kTail);
+    return writer.document();
 }
 
-Document longTextDocument() {
+GeneratedDocument longTextDocument() {
     constexpr uint32_t kCues = 256;
     constexpr std::size_t kTextBytes = 4096;
     const std::string words[] = {"subtitle ", "text ", "&amp; ", "more ", "words ", "&lt;here&gt; ", "<br/>"};
-    Document document{kHead, kCues, kHeadPairs + 2 * kCues};
-    document.text += "<div>\n";
+    // The tag becomes white space, which merges with the space ahead of it
+    // or, first in the text, is trimmed.
+    const std::string wordsRead[] = {"subtitle ", "text ", "& ", "more ", "words ", "<here> ", ""};
+    TimedDocumentWriter writer;
+    writeHead(writer);
+    writer.structure("<div>\n", 1);
     for (uint32_t cue = 0; cue < kCues; ++cue) {
-        appendParagraphStart(document.text, cue);
+        TimedParagraph p = cueParagraph(cue);
         std::size_t written = 0;
         for (uint32_t word = cue; written < kTextBytes; ++word) {
-            const std::string &next = words[word % 7];
-            document.text += next;
-            written += next.size();
+            p.content += words[word % 7];
+            p.text += wordsRead[word % 7];
+            written += words[word % 7].size();
         }
-        document.text += "end</p>\n";
+        p.content += "end";
+        p.text += "end";
+        writer.paragraph(p);
+        writer.structure("\n");
     }
-    document.text += "</div>";
-    document.text += kTail;
-    return document;
+    writer.structure(std::string("</div>") + kTail);
+    return writer.document();
 }
 
-bool documentByName(const std::string &name, Document *document) {
+bool documentByName(const std::string &name, GeneratedDocument *document) {
     if (name.rfind("cues:", 0) == 0) {
         *document = cueDocument(static_cast<uint32_t>(std::strtoul(name.c_str() + 5, nullptr, 10)));
     } else if (name.rfind("mib:", 0) == 0) {

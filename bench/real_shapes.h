@@ -7,27 +7,27 @@
 
 #include <string>
 
-#include "documents.h"
+#include "support/timed_document.h"
 
 namespace qeb_bench {
 
 // A head with metadata, dozens of styles and regions (all pairs), then
 // paragraphs with a style, a region and an emphasised span each.
-Document styledHeadDocument();
+qeb_test::GeneratedDocument styledHeadDocument();
 
 // Paragraphs carrying ten attributes each (id, times, region, styles and
 // layout overrides), under a root with many namespace declarations.
-Document manyAttributesDocument();
+qeb_test::GeneratedDocument manyAttributesDocument();
 
 // Japanese text in paragraphs and in coloured spans inside them.
-Document japaneseSpansDocument();
+qeb_test::GeneratedDocument japaneseSpansDocument();
 
 // A lyrics file timed in "hh:mm:ss.fff", which neither time form accepts:
 // every line and every timed word is refused, with its messages.
-Document refusedTimesDocument();
+qeb_test::GeneratedDocument refusedTimesDocument();
 
 // The shapes above by name: "styled", "attributes", "cjk", "lyrics".
-bool realShapeByName(const std::string &name, Document *document);
+bool realShapeByName(const std::string &name, qeb_test::GeneratedDocument *document);
 
 }  // namespace qeb_bench
 

@@ -11,9 +11,7 @@
 // warm-up instead of the benchmarks, for callgrind and massif (bench/README.md);
 // DOCUMENT "br" is the 1 MiB piece of the send_data benchmark.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <tinyxml.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -26,18 +24,22 @@
 
 #include "documents.h"
 #include "qeb_subparse.h"
+#include "support/handed_out.h"
+#include "support/stdout_capture.h"
 
 namespace qeb_bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const Document &cachedDocument(const std::string &name) {
+using qeb_test::StdoutCapture;
+
+const GeneratedDocument &cachedDocument(const std::string &name) {
     // Built on first use, so a filtered run only builds what it measures.
-    static std::map<std::string, std::unique_ptr<Document>> documents;
-    std::unique_ptr<Document> &slot = documents[name];
+    static std::map<std::string, std::unique_ptr<GeneratedDocument>> documents;
+    std::unique_ptr<GeneratedDocument> &slot = documents[name];
     if (!slot) {
-        slot = std::make_unique<Document>();
+        slot = std::make_unique<GeneratedDocument>();
         if (!documentByName(name, slot.get())) {
             std::fprintf(stderr, "unknown document %s\n", name.c_str());
             std::exit(2);
@@ -45,27 +47,6 @@ const Document &cachedDocument(const std::string &name) {
     }
     return *slot;
 }
-
-// The library prints on standard output; while it runs, that goes to
-// /dev/null, and the benchmark's own report comes back afterwards.
-class StdoutToDevNull {
-public:
-    StdoutToDevNull() {
-        std::fflush(stdout);
-        saved_ = dup(STDOUT_FILENO);
-        const int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, STDOUT_FILENO);
-        close(devNull);
-    }
-    ~StdoutToDevNull() {
-        std::fflush(stdout);
-        dup2(saved_, STDOUT_FILENO);
-        close(saved_);
-    }
-
-private:
-    int saved_;
-};
 
 // One handle for a whole benchmark, as a player keeps one per stream.
 class Handle {
@@ -85,11 +66,6 @@ public:
 private:
     uint32_t handle_ = 0;
     bool ok_ = false;
-};
-
-struct ReadCounts {
-    uint32_t cues = 0;
-    uint32_t pairs = 0;
 };
 
 void copyText(char *destination, const std::string &text) {
@@ -116,11 +92,10 @@ std::string rewrittenText(const Handle &handle, const std::string &text) {
     return std::string(piece.begin(), piece.end());
 }
 
-bool readCycle(const Handle &handle, std::vector<char> &piece, ReadCounts *counts) {
-    SubNode *nodes = nullptr;
-    SubKeyValue *pairs = nullptr;
+bool readCycle(const Handle &handle, std::vector<char> &piece, qeb_test::HandedOut *handedOut) {
     if (SUB_Parse_SendData(handle.id(), piece.data(), static_cast<uint32_t>(piece.size())) != 0) return false;
-    return SUB_Parse_ReadSubNodes(handle.id(), 0, &nodes, &counts->cues, &pairs, &counts->pairs) == 0;
+    *handedOut = qeb_test::readSubNodes(handle.id());
+    return handedOut->status == 0;
 }
 
 // The measured calls, kept out of line so that callgrind can collect exactly
@@ -130,11 +105,21 @@ __attribute__((noinline)) void measuredMemcpy(char *destination, const std::stri
     copyText(destination, text);
 }
 __attribute__((noinline)) bool measuredBareParse(const std::string &text) { return bareParse(text); }
-__attribute__((noinline)) bool measuredReadCycle(const Handle &handle, std::vector<char> &piece, ReadCounts *counts) {
-    return readCycle(handle, piece, counts);
+__attribute__((noinline)) bool measuredReadCycle(const Handle &handle, std::vector<char> &piece,
+                                                  qeb_test::HandedOut *handedOut) {
+    return readCycle(handle, piece, handedOut);
 }
 __attribute__((noinline)) bool measuredSendData(const Handle &handle, std::vector<char> &piece) {
     return sendPiece(handle, piece);
+}
+
+bool sameCounts(const qeb_test::HandedOut &handedOut, const GeneratedDocument &document) {
+    return handedOut.nodeCount == document.expected.cues.size() && handedOut.pairCount == document.expected.pairs.size();
+}
+
+// Whether a read cycle handed out exactly the document's conversion.
+bool handsOut(const qeb_test::HandedOut &handedOut, const GeneratedDocument &document) {
+    return handedOut.status == 0 && qeb_test::conversionOf(handedOut) == document.expected;
 }
 
 // SendData rewrites the caller's bytes in place, so every cycle gets the
@@ -145,21 +130,21 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void setSizeCounters(benchmark::State &state, const Document &document) {
+void setSizeCounters(benchmark::State &state, const GeneratedDocument &document) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.text.size()));
     state.counters["bytes"] = static_cast<double>(document.text.size());
-    state.counters["cues"] = document.expectedCues;
+    state.counters["cues"] = static_cast<double>(document.expected.cues.size());
 }
 
 void benchMemcpy(benchmark::State &state, const std::string &name) {
-    const Document &document = cachedDocument(name);
+    const GeneratedDocument &document = cachedDocument(name);
     std::vector<char> destination(document.text.size());
     for (auto _ : state) measuredMemcpy(destination.data(), document.text);
     setSizeCounters(state, document);
 }
 
 void benchBareParse(benchmark::State &state, const std::string &name, bool rewritten) {
-    const Document &document = cachedDocument(name);
+    const GeneratedDocument &document = cachedDocument(name);
     std::string text = document.text;
     if (rewritten) {
         Handle handle;
@@ -178,7 +163,7 @@ void benchBareParse(benchmark::State &state, const std::string &name, bool rewri
 }
 
 void benchReadCycle(benchmark::State &state, const std::string &name) {
-    const Document &document = cachedDocument(name);
+    const GeneratedDocument &document = cachedDocument(name);
     Handle handle;
     if (!handle.ok()) {
         state.SkipWithError("no handle");
@@ -187,16 +172,21 @@ void benchReadCycle(benchmark::State &state, const std::string &name) {
     std::vector<char> piece(document.text.size());
     double readSeconds = 0;
     double bareSeconds = 0;
-    StdoutToDevNull quiet;
+    StdoutCapture quiet(StdoutCapture::Printed::Discarded);
+    bool firstCycle = true;
     for (auto _ : state) {
         restore(piece, document.text);
         Clock::time_point start = Clock::now();
-        ReadCounts counts;
-        const bool read = measuredReadCycle(handle, piece, &counts);
+        qeb_test::HandedOut handedOut;
+        const bool read = measuredReadCycle(handle, piece, &handedOut);
         const double seconds = secondsSince(start);
         state.SetIterationTime(seconds);
         readSeconds += seconds;
-        if (!read || counts.cues != document.expectedCues || counts.pairs != document.expectedPairs) {
+        // Every cycle hands out as many cues and pairs as the first, which
+        // hands out exactly the expected ones.
+        const bool whole = firstCycle ? handsOut(handedOut, document) : sameCounts(handedOut, document);
+        firstCycle = false;
+        if (!read || !whole) {
             state.SkipWithError("the read cycle did not hand out the document's cues and pairs");
             break;
         }
@@ -206,9 +196,10 @@ void benchReadCycle(benchmark::State &state, const std::string &name) {
     }
     setSizeCounters(state, document);
     if (bareSeconds > 0) state.counters["vs_tinyxml"] = readSeconds / bareSeconds;
-    if (state.iterations() > 0 && document.expectedCues > 0) {
+    const std::size_t cues = document.expected.cues.size();
+    if (state.iterations() > 0 && cues > 0) {
         state.counters["ns_per_cue"] =
-            readSeconds * 1e9 / (static_cast<double>(state.iterations()) * document.expectedCues);
+            readSeconds * 1e9 / (static_cast<double>(state.iterations()) * static_cast<double>(cues));
     }
 }
 
@@ -230,7 +221,7 @@ void benchSendData(benchmark::State &state) {
         state.SkipWithError("no handle");
         return;
     }
-    StdoutToDevNull quiet;
+    StdoutCapture quiet(StdoutCapture::Printed::Discarded);
     std::vector<char> piece(text.size());
     std::vector<char> destination(text.size());
     double sendSeconds = 0;
@@ -296,12 +287,12 @@ int runOnce(const std::string &operation, const std::string &name, int repeat) {
     Handle handle;
     if (!handle.ok()) return 1;
     const std::string rewritten = operation == "tinyxml_rewritten" ? rewrittenText(handle, text) : std::string();
-    StdoutToDevNull quiet;
+    StdoutCapture quiet(StdoutCapture::Printed::Discarded);
     bool ok = true;
     for (int run = 0; run <= repeat && ok; ++run) {
         restore(piece, text);
         const bool measured = run > 0;
-        ReadCounts counts;
+        qeb_test::HandedOut handedOut;
         if (operation == "memcpy") {
             measured ? measuredMemcpy(piece.data(), text) : copyText(piece.data(), text);
         } else if (operation == "tinyxml") {
@@ -309,7 +300,9 @@ int runOnce(const std::string &operation, const std::string &name, int repeat) {
         } else if (operation == "tinyxml_rewritten") {
             ok = measured ? measuredBareParse(rewritten) : bareParse(rewritten);
         } else if (operation == "read_cycle") {
-            ok = measured ? measuredReadCycle(handle, piece, &counts) : readCycle(handle, piece, &counts);
+            ok = measured ? measuredReadCycle(handle, piece, &handedOut) : readCycle(handle, piece, &handedOut);
+            // The warm-up run of a generated document checks what it handed out.
+            if (ok && !measured && name != "br") ok = handsOut(handedOut, cachedDocument(name));
         } else if (sendData) {
             ok = measured ? measuredSendData(handle, piece) : sendPiece(handle, piece);
         } else {

@@ -26,7 +26,9 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "support/handed_out.h"
 #include "support/line_break_reference.h"
+#include "support/stdout_capture.h"
 #include "support/time_expression_reference.h"
 #include "support/tree_depth.h"
 #include "qeb_subparse.h"
@@ -41,21 +43,20 @@ constexpr std::size_t kHeaderBytes = 4;
 // nesting (an element needs one) well within the fuzzer's stack.
 constexpr std::size_t kMostTagsParsedHere = 8192;
 
-void checkHandedOut(const SubProtocolSlot &slot, const SubNode *nodes, uint32_t nodeCount,
-                    const SubKeyValue *pairs, uint32_t pairCount) {
-    QEB_FUZZ_CHECK(nodes == slot.nodes && pairs == slot.keyValues);
-    QEB_FUZZ_CHECK(nodeCount <= slot.nodeCapacity);
-    QEB_FUZZ_CHECK(pairCount <= slot.keyValueCapacity);
+void checkHandedOut(const SubProtocolSlot &slot, const qeb_test::HandedOut &out) {
+    QEB_FUZZ_CHECK(out.nodes == slot.nodes && out.pairs == slot.keyValues);
+    QEB_FUZZ_CHECK(out.nodeCount <= slot.nodeCapacity);
+    QEB_FUZZ_CHECK(out.pairCount <= slot.keyValueCapacity);
     const int32_t elements = slot.elementCounter;
-    for (uint32_t i = 0; i < nodeCount; ++i) {
-        const SubNode &cue = nodes[i];
+    for (uint32_t i = 0; i < out.nodeCount; ++i) {
+        const SubNode &cue = out.nodes[i];
         QEB_FUZZ_CHECK(cue.text != nullptr);
         QEB_FUZZ_CHECK(cue.textSize == std::strlen(cue.text) + 1);
         QEB_FUZZ_CHECK(cue.textSize <= cue.textCapacity);
         QEB_FUZZ_CHECK(cue.elementIndex >= 1 && cue.elementIndex <= elements);
     }
-    for (uint32_t i = 0; i < pairCount; ++i) {
-        const SubKeyValue &pair = pairs[i];
+    for (uint32_t i = 0; i < out.pairCount; ++i) {
+        const SubKeyValue &pair = out.pairs[i];
         QEB_FUZZ_CHECK(pair.key != nullptr && pair.value != nullptr);
         QEB_FUZZ_CHECK(pair.keySize == std::strlen(pair.key) + 1);
         QEB_FUZZ_CHECK(pair.valueSize == std::strlen(pair.value) + 1);
@@ -147,34 +148,33 @@ private:
 // A successful read, against the oracle. The arrays start at the capacities
 // the handle had and grow once to exactly what the document can yield.
 void checkAgainstOracle(const Oracle &oracle, const SubProtocolSlot &slot, uint32_t nodeCapacityBefore,
-                        uint32_t pairCapacityBefore, const SubNode *nodes, uint32_t nodeCount,
-                        const SubKeyValue *pairs, uint32_t pairCount) {
+                        uint32_t pairCapacityBefore, const qeb_test::HandedOut &out) {
     QEB_FUZZ_CHECK(static_cast<std::size_t>(slot.elementCounter) == oracle.elementCount());
     QEB_FUZZ_CHECK(slot.keyValueCapacity == std::max<std::size_t>(pairCapacityBefore, oracle.attributeCount()));
     QEB_FUZZ_CHECK(slot.nodeCapacity == std::max<std::size_t>(nodeCapacityBefore, oracle.textElementCount()));
 
     const std::vector<ExpectedPair> &expectedPairs = oracle.pairs();
-    QEB_FUZZ_CHECK(pairCount == expectedPairs.size());
-    for (uint32_t i = 0; i < pairCount; ++i) {
-        QEB_FUZZ_CHECK(pairs[i].elementIndex == expectedPairs[i].element);
-        QEB_FUZZ_CHECK(std::strcmp(pairs[i].key, expectedPairs[i].key) == 0);
-        QEB_FUZZ_CHECK(std::strcmp(pairs[i].value, expectedPairs[i].value) == 0);
+    QEB_FUZZ_CHECK(out.pairCount == expectedPairs.size());
+    for (uint32_t i = 0; i < out.pairCount; ++i) {
+        QEB_FUZZ_CHECK(out.pairs[i].elementIndex == expectedPairs[i].element);
+        QEB_FUZZ_CHECK(std::strcmp(out.pairs[i].key, expectedPairs[i].key) == 0);
+        QEB_FUZZ_CHECK(std::strcmp(out.pairs[i].value, expectedPairs[i].value) == 0);
     }
 
     const std::vector<ExpectedCue> &expectedCues = oracle.cues();
-    QEB_FUZZ_CHECK(nodeCount == expectedCues.size());
-    for (uint32_t i = 0; i < nodeCount; ++i) {
-        QEB_FUZZ_CHECK(nodes[i].elementIndex == expectedCues[i].element);
-        QEB_FUZZ_CHECK(std::strcmp(nodes[i].text, expectedCues[i].text) == 0);
-        QEB_FUZZ_CHECK(nodes[i].startMs == expectedCues[i].startMs);
-        QEB_FUZZ_CHECK(nodes[i].durationMs == expectedCues[i].durationMs);
+    QEB_FUZZ_CHECK(out.nodeCount == expectedCues.size());
+    for (uint32_t i = 0; i < out.nodeCount; ++i) {
+        QEB_FUZZ_CHECK(out.nodes[i].elementIndex == expectedCues[i].element);
+        QEB_FUZZ_CHECK(std::strcmp(out.nodes[i].text, expectedCues[i].text) == 0);
+        QEB_FUZZ_CHECK(out.nodes[i].startMs == expectedCues[i].startMs);
+        QEB_FUZZ_CHECK(out.nodes[i].durationMs == expectedCues[i].durationMs);
     }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
-    static qeb_fuzz::PrintedOutput printed;
+    static qeb_test::StdoutCapture printed;
     static const bool inited = SUB_Parse_Init() == 0;
     QEB_FUZZ_CHECK(inited);
     if (size < kHeaderBytes) return 0;
@@ -211,25 +211,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     const bool parsedHere = tags <= kMostTagsParsedHere;
     held.append(4, '\0');
 
-    SubNode *nodes = nullptr;
-    SubKeyValue *pairs = nullptr;
-    uint32_t nodeCount = 7;
-    uint32_t pairCount = 7;
-    const int32_t status = SUB_Parse_ReadSubNodes(handle, 0, &nodes, &nodeCount, &pairs, &pairCount);
-    QEB_FUZZ_CHECK(status == 0 || status == -1);
-    if (status == 0) {
+    const qeb_test::HandedOut out = qeb_test::readSubNodes(handle, 0, 7);
+    QEB_FUZZ_CHECK(out.status == 0 || out.status == -1);
+    if (out.status == 0) {
         QEB_FUZZ_CHECK(sentAny);
-        checkHandedOut(subProtocol[handle], nodes, nodeCount, pairs, pairCount);
+        checkHandedOut(subProtocol[handle], out);
     } else if (sentAny) {
-        QEB_FUZZ_CHECK(nodeCount == 0 && pairCount == 0);
+        QEB_FUZZ_CHECK(out.nodeCount == 0 && out.pairCount == 0);
     }
     if (sentAny && parsedHere) {
         const Oracle oracle(held);
-        QEB_FUZZ_CHECK((status == 0) == oracle.readSucceeds());
-        if (status == 0) {
-            checkAgainstOracle(oracle, subProtocol[handle], nodeCapacityBefore, pairCapacityBefore, nodes, nodeCount,
-                               pairs, pairCount);
-        }
+        QEB_FUZZ_CHECK((out.status == 0) == oracle.readSucceeds());
+        if (out.status == 0) checkAgainstOracle(oracle, subProtocol[handle], nodeCapacityBefore, pairCapacityBefore, out);
     }
     QEB_FUZZ_CHECK(SUB_Parse_Destroy(handle) == 0);
     printed.take();

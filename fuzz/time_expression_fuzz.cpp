@@ -6,11 +6,12 @@
 #include <string>
 
 #include "fuzz_check.h"
+#include "support/stdout_capture.h"
 #include "support/time_expression_reference.h"
 #include "ttml/time_expression.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
-    static qeb_fuzz::PrintedOutput printed;
+    static qeb_test::StdoutCapture printed;
     // Attribute values reach the parser as C strings: they end at a NUL.
     const std::string text(reinterpret_cast<const char *>(data), size);
     printed.take();

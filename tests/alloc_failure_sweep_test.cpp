@@ -60,10 +60,7 @@ Outcome armedCall(const Step &step, uint32_t *handle) {
     Outcome outcome;
     std::vector<char> piece(step.piece.begin(), step.piece.end());
     SubCreateAttr attr{};
-    SubNode *nodes = nullptr;
-    SubKeyValue *pairs = nullptr;
-    uint32_t nodeCount = 0;
-    uint32_t pairCount = 0;
+    HandedOut handedOut;
     const bool hitBefore = allocationFailureHit();
     StdoutCapture capture;
     resumeAllocationHook();
@@ -73,7 +70,8 @@ Outcome armedCall(const Step &step, uint32_t *handle) {
         outcome.status = SUB_Parse_SendData(*handle, piece.data(), static_cast<uint32_t>(piece.size()));
         break;
     case Op::Read:
-        outcome.status = SUB_Parse_ReadSubNodes(*handle, 0, &nodes, &nodeCount, &pairs, &pairCount);
+        handedOut = readSubNodes(*handle);
+        outcome.status = handedOut.status;
         break;
     case Op::Reset: outcome.status = SUB_Parse_Reset(*handle); break;
     case Op::Destroy: outcome.status = SUB_Parse_Destroy(*handle); break;
@@ -81,7 +79,7 @@ Outcome armedCall(const Step &step, uint32_t *handle) {
     disarmAllocationHook();
     outcome.printed = capture.finish();
     outcome.failedHere = !hitBefore && allocationFailureHit();
-    if (step.op == Op::Read && outcome.status == 0) copyHandedOut(nodes, nodeCount, pairs, pairCount, &outcome.results.cues, &outcome.results.pairs);
+    if (step.op == Op::Read && outcome.status == 0) outcome.results = checkedCopy(handedOut);
     return outcome;
 }
 

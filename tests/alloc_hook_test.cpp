@@ -40,12 +40,9 @@ TEST_F(AllocHookTest, TinyXmlNodeAllocationFailureIsAParseFailure) {
     const uint32_t handle = openHandle();
     const std::string document = ttmlDocument("<p begin=\"1.0s\" end=\"2.0s\">x</p>");
     ASSERT_EQ(send(handle, document), 0);
-    SubNode *nodes = nullptr;
-    SubKeyValue *pairs = nullptr;
-    uint32_t nodeCount = 0, pairCount = 0;
     StdoutCapture capture;
     armAllocationHook(1);  // the parse's first node
-    const int32_t status = SUB_Parse_ReadSubNodes(handle, 0, &nodes, &nodeCount, &pairs, &pairCount);
+    const int32_t status = readSubNodes(handle).status;
     disarmAllocationHook();
     const std::string printed = capture.finish();
     EXPECT_TRUE(allocationFailureHit());

@@ -12,6 +12,7 @@
 #include "support/alloc_hook.h"
 #include "support/library_fixture.h"
 #include "support/stdout_capture.h"
+#include "support/timed_document.h"
 
 namespace qeb_test {
 namespace {
@@ -27,15 +28,20 @@ struct CueShape {
 // A document of `shape.count` cues, each with an id, clock or offset times
 // by turns, a style, an entity and a line-break tag.
 std::string cueDocument(const CueShape &shape) {
-    std::string body(shape.padding, ' ');
+    TimedDocumentWriter body;
+    body.structure(std::string(shape.padding, ' '));
     for (uint32_t i = 0; i < shape.count; ++i) {
-        const std::string number = std::to_string(i % 10);
-        const std::string times = i % 2 == 0 ? " begin=\"00:00:0" + number + ":00\" end=\"00:00:0" + number + ":15\""
-                                             : " begin=\"" + number + ".0s\" end=\"" + number + ".5s\"";
-        body += "<p xml:id=\"c" + number + "\"" + times + " style=\"" + shape.style + "\">" +
-                (i + 1 == shape.count ? shape.lastText : shape.text) + " &amp;<br/>more</p>";
+        const int64_t second = (i % 10) * 1000;
+        const TimeForm form = i % 2 == 0 ? TimeForm::Clock : TimeForm::Offset;
+        TimedParagraph p;
+        p.begin = {second, form};
+        p.end = {second + 500, form};
+        p.before.push_back(plainAttribute("xml:id", "c" + std::to_string(i % 10)));
+        p.after.push_back(plainAttribute("style", shape.style));
+        p.content = (i + 1 == shape.count ? shape.lastText : shape.text) + " &amp;<br/>more";
+        body.paragraph(p);
     }
-    return ttmlDocument(body);
+    return ttmlDocument(body.document().text);
 }
 
 struct CycleResult {
@@ -52,18 +58,20 @@ struct CycleResult {
 // allocations of exactly these two calls.
 CycleResult countedCycle(uint32_t handle, const std::string &document) {
     std::vector<char> piece(document.begin(), document.end());
-    SubNode *nodes = nullptr;
-    SubKeyValue *pairs = nullptr;
+    HandedOut handedOut;
     CycleResult result;
     StdoutCapture capture;
     armAllocationHook(0);
     if (SUB_Parse_SendData(handle, piece.data(), static_cast<uint32_t>(piece.size())) == 0)
-        result.status = SUB_Parse_ReadSubNodes(handle, 0, &nodes, &result.cues, &pairs, &result.pairs);
+        handedOut = readSubNodes(handle);
     disarmAllocationHook();
+    result.status = handedOut.status;
+    result.cues = handedOut.nodeCount;
+    result.pairs = handedOut.pairCount;
     result.cHeapAllocations = cHeapAllocationsCounted();
     result.allAllocations = allocationsCounted();
     result.printed = capture.finish();
-    if (result.status == 0 && result.cues > 0) result.lastCueText = nodes[result.cues - 1].text;
+    if (result.status == 0 && result.cues > 0) result.lastCueText = handedOut.nodes[result.cues - 1].text;
     return result;
 }
 

@@ -3,13 +3,14 @@
 // reader sees.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "qeb_subparse.h"
 #include "support/library_fixture.h"
 #include "support/stdout_capture.h"
+#include "support/timed_document.h"
 
 namespace qeb_test {
 namespace {
@@ -18,15 +19,17 @@ class DocumentParseTest : public LibraryTest {};
 
 // Cue i runs from second i for half a second (clock times: offset times
 // stop at 99 seconds).
-std::string paragraphs(int count, const char *extraAttributes = "") {
-    std::string body;
+std::string paragraphs(int count, const std::vector<Attribute> &extraAttributes = {}) {
+    TimedDocumentWriter body;
     for (int i = 0; i < count; ++i) {
-        char times[64];
-        std::snprintf(times, sizeof times, "begin=\"00:%02d:%02d:00\" end=\"00:%02d:%02d:15\"", i / 60, i % 60, i / 60,
-                      i % 60);
-        body += std::string("<p ") + times + extraAttributes + ">cue " + std::to_string(i) + "</p>";
+        TimedParagraph p;
+        p.begin = {i * 1000, TimeForm::Clock};
+        p.end = {i * 1000 + 500, TimeForm::Clock};
+        p.after = extraAttributes;
+        p.content = "cue " + std::to_string(i);
+        body.paragraph(p);
     }
-    return body;
+    return body.document().text;
 }
 
 TEST_F(DocumentParseTest, RefusesMissingSlotOrData) {
@@ -71,7 +74,7 @@ TEST_F(DocumentParseTest, FailuresThroughTheReadCycle) {
 
 TEST_F(DocumentParseTest, FailureKeepsTheLastResultsInTheSlot) {
     const uint32_t handle = openHandle();
-    ASSERT_EQ(send(handle, ttmlDocument(paragraphs(3, " style=\"s\""))), 0);
+    ASSERT_EQ(send(handle, ttmlDocument(paragraphs(3, {plainAttribute("style", "s")}))), 0);
     ASSERT_EQ(read(handle).cues.size(), 3u);
     ASSERT_EQ(send(handle, "<tt><p>broken</tt>"), 0);
     EXPECT_EQ(read(handle).status, -1);

@@ -45,17 +45,12 @@ private:
 // Runs a read cycle and, when it succeeds, compares everything it handed
 // out with the document's conversion. Returns the cycle's status.
 int32_t readAndCompare(uint32_t handle, const GeneratedDocument &document, int64_t timeBaseMs = 0) {
-    SubNode *nodes = nullptr;
-    SubKeyValue *pairs = nullptr;
-    uint32_t nodeCount = 0;
-    uint32_t pairCount = 0;
-    const int32_t status = SUB_Parse_ReadSubNodes(handle, timeBaseMs, &nodes, &nodeCount, &pairs, &pairCount);
-    if (status != 0) return status;
-    Conversion got;
-    copyHandedOut(nodes, nodeCount, pairs, pairCount, &got.cues, &got.pairs);
+    const HandedOut handedOut = readSubNodes(handle, timeBaseMs);
+    if (handedOut.status != 0) return handedOut.status;
+    const Conversion got = checkedCopy(handedOut);
     EXPECT_EQ(got.cues, document.expected.cues);
     EXPECT_EQ(got.pairs, document.expected.pairs);
-    return status;
+    return handedOut.status;
 }
 
 // Sends the document in pieces of pieceSize and reads it back, comparing
@@ -254,13 +249,10 @@ TEST_F(ThreadStressTest, DestroyWhileAnotherThreadConvertsOnTheSameHandle) {
     for (;;) {
         std::vector<char> piece(document.text.begin(), document.text.end());
         if (SUB_Parse_SendData(handle, piece.data(), static_cast<uint32_t>(piece.size())) != 0) break;
-        SubNode *nodes = nullptr;
-        SubKeyValue *pairs = nullptr;
-        uint32_t nodeCount = 0;
-        uint32_t pairCount = 0;
-        if (SUB_Parse_ReadSubNodes(handle, 0, &nodes, &nodeCount, &pairs, &pairCount) != 0) break;
-        EXPECT_EQ(nodeCount, document.expected.cues.size());
-        EXPECT_EQ(pairCount, document.expected.pairs.size());
+        const HandedOut handedOut = readSubNodes(handle);
+        if (handedOut.status != 0) break;
+        EXPECT_EQ(handedOut.nodeCount, document.expected.cues.size());
+        EXPECT_EQ(handedOut.pairCount, document.expected.pairs.size());
         ++roundsDone;
     }
     refused = true;

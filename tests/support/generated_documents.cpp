@@ -1,64 +1,54 @@
 #include "support/generated_documents.h"
 
-#include <cstdio>
+#include <algorithm>
 
 namespace qeb_test {
 namespace {
 
-constexpr int32_t kFirstParagraphNumber = 4;  // tt, body and div come first
-
-std::string clockTime(std::size_t seconds, std::size_t frames) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%02zu:%02zu:%02zu:%02zu", seconds / 3600, seconds / 60 % 60, seconds % 60,
-                  frames);
-    return text;
-}
-
 // The end of paragraph i lies at i + 1.5 s, written as offset time while the
 // seconds fit the two characters the offset form reads.
-std::string endTime(std::size_t i) {
-    if (i + 1 < 100) return std::to_string(i + 1) + ".5s";
-    return clockTime(i + 1, 15);
+Time endTime(std::size_t i) {
+    const int64_t ms = static_cast<int64_t>(i) * 1000 + 1500;
+    return {ms, i + 1 < 100 ? TimeForm::Offset : TimeForm::Clock};
 }
 
 }  // namespace
 
 GeneratedDocument timedParagraphs(const ParagraphOptions &options) {
-    GeneratedDocument document;
-    std::string &text = document.text;
-    text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tt xml:lang=\"en\"><body><div region=\"r1\" xml:id=\"d1\">\n";
-    document.expected.pairs.push_back({1, "xml:lang", "en"});
-    document.expected.pairs.push_back({3, "region", "r1"});
-    document.expected.pairs.push_back({3, "xml:id", "d1"});
+    TimedDocumentWriter writer(options.timeOffsetMs + options.timeBaseMs);
+    writer.structure("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tt xml:lang=\"en\"><body><div region=\"r1\" xml:id=\"d1\">\n",
+                     3, {{1, "xml:lang", "en"}, {3, "region", "r1"}, {3, "xml:id", "d1"}});
     const std::string textFill(options.textFill, 'x');
     const std::string valueFill(options.valueFill, 'v');
     for (std::size_t i = 0; i < options.count; ++i) {
-        const int32_t number = kFirstParagraphNumber + static_cast<int32_t>(i);
-        const std::size_t frames = i % 30;
-        const std::string style = "s" + std::to_string(i % 7);
-        const std::string begin = "begin=\"" + clockTime(i, frames) + "\"";
-        const std::string end = "end=\"" + endTime(i) + "\"";
+        const int64_t frames = static_cast<int64_t>(i % 30);
+        TimedParagraph p;
+        p.begin = {static_cast<int64_t>(i) * 1000 + frames * 1000 / 30, TimeForm::Clock};
+        p.end = endTime(i);
+        const Attribute style = plainAttribute("style", "s" + std::to_string(i % 7));
         // Odd paragraphs put their times after the other attributes.
-        text += "<p ";
-        text += i % 2 == 0 ? begin + " " + end + " style=\"" + style + "\"" : "style=\"" + style + "\" " + end + " " + begin;
-        if (options.valueFill != 0) text += " title=\"&lt;" + valueFill + "\"";
-        text += ">cue " + std::to_string(i) + " &amp; more";
-        if (options.lineBreaks) text += "<br/>line";
-        if (options.textFill != 0) text += "\n " + textFill;
-        text += "</p>\n";
-
-        const int64_t beginMs = static_cast<int64_t>(i) * 1000 + static_cast<int64_t>(frames) * 1000 / 30;
-        const int64_t endMs = static_cast<int64_t>(i) * 1000 + 1500;
-        std::string cueText = "cue " + std::to_string(i) + " & more";
-        if (options.lineBreaks) cueText += " line";
-        if (options.textFill != 0) cueText += " " + textFill;
-        document.expected.cues.push_back({beginMs + options.timeOffsetMs + options.timeBaseMs,
-                                          static_cast<int32_t>(endMs - beginMs), cueText, number});
-        document.expected.pairs.push_back({number, "style", style});
-        if (options.valueFill != 0) document.expected.pairs.push_back({number, "title", "<" + valueFill});
+        if (i % 2 == 0) {
+            p.after.push_back(style);
+        } else {
+            p.before.push_back(style);
+            p.endFirst = true;
+        }
+        if (options.valueFill != 0) p.after.push_back({"title", "&lt;" + valueFill, "<" + valueFill});
+        p.content = "cue " + std::to_string(i) + " &amp; more";
+        p.text = "cue " + std::to_string(i) + " & more";
+        if (options.lineBreaks) {
+            p.content += "<br/>line";
+            p.text += " line";
+        }
+        if (options.textFill != 0) {
+            p.content += "\n " + textFill;
+            p.text += " " + textFill;
+        }
+        writer.paragraph(p);
+        writer.structure("\n");
     }
-    text += "</div></body></tt>\n";
-    return document;
+    writer.structure("</div></body></tt>\n");
+    return writer.document();
 }
 
 namespace {

@@ -1,6 +1,5 @@
-// Documents built by program with the conversion they must give, worked out
-// from the same numbers (not from the library), so that stress, allocation
-// and size tests can compare every cue and pair exactly.
+// Generated documents for stress, allocation and size tests, which compare
+// every cue and pair the library hands out with the expected conversion.
 #ifndef QEB_TESTS_GENERATED_DOCUMENTS_H
 #define QEB_TESTS_GENERATED_DOCUMENTS_H
 
@@ -9,19 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "support/library_fixture.h"
+#include "support/timed_document.h"
 
 namespace qeb_test {
-
-struct Conversion {
-    std::vector<Cue> cues;
-    std::vector<Pair> pairs;
-};
-
-struct GeneratedDocument {
-    std::string text;
-    Conversion expected;
-};
 
 struct ParagraphOptions {
     std::size_t count = 1;        // timed paragraphs, one cue each

@@ -1,6 +1,7 @@
 #include "support/library_fixture.h"
 
 #include <ostream>
+#include <utility>
 
 #include "support/stdout_capture.h"
 
@@ -42,42 +43,38 @@ int32_t LibraryTest::send(uint32_t handle, const std::string &text) {
 
 ReadResult LibraryTest::read(uint32_t handle, int64_t timeBaseMs) {
     ReadResult result;
-    SubNode *nodes = nullptr;
-    SubKeyValue *pairs = nullptr;
     const uint32_t unwritten = 7;  // a count the call must overwrite or leave
-    uint32_t nodeCount = unwritten;
-    uint32_t pairCount = unwritten;
-    result.printed = printedBy(
-        [&] { return SUB_Parse_ReadSubNodes(handle, timeBaseMs, &nodes, &nodeCount, &pairs, &pairCount); },
-        &result.status);
+    HandedOut out;
+    result.printed = printedBy([&] { return readSubNodes(handle, timeBaseMs, unwritten); }, &out);
+    result.status = out.status;
     if (result.status != 0) {
         // A conversion that failed writes 0 to both counts; a call refused
         // before converting ("no data here!") leaves them alone.
         const bool converted = result.printed.find("prase data failed:") != std::string::npos;
-        EXPECT_EQ(nodeCount, converted ? 0u : unwritten);
-        EXPECT_EQ(pairCount, converted ? 0u : unwritten);
+        EXPECT_EQ(out.nodeCount, converted ? 0u : unwritten);
+        EXPECT_EQ(out.pairCount, converted ? 0u : unwritten);
         return result;
     }
-    copyHandedOut(nodes, nodeCount, pairs, pairCount, &result.cues, &result.pairs);
+    Conversion copied = checkedCopy(out);
+    result.cues = std::move(copied.cues);
+    result.pairs = std::move(copied.pairs);
     return result;
 }
 
-void copyHandedOut(const SubNode *nodes, uint32_t nodeCount, const SubKeyValue *pairs, uint32_t pairCount,
-                   std::vector<Cue> *cues, std::vector<Pair> *pairsOut) {
-    for (uint32_t i = 0; i < nodeCount; ++i) {
-        const SubNode &n = nodes[i];
+Conversion checkedCopy(const HandedOut &handedOut) {
+    for (uint32_t i = 0; i < handedOut.nodeCount; ++i) {
+        const SubNode &n = handedOut.nodes[i];
         EXPECT_EQ(n.textSize, std::string(n.text).size() + 1);
         EXPECT_LE(n.textSize, n.textCapacity);
-        cues->push_back({n.startMs, n.durationMs, n.text, n.elementIndex});
     }
-    for (uint32_t i = 0; i < pairCount; ++i) {
-        const SubKeyValue &kv = pairs[i];
+    for (uint32_t i = 0; i < handedOut.pairCount; ++i) {
+        const SubKeyValue &kv = handedOut.pairs[i];
         EXPECT_EQ(kv.keySize, std::string(kv.key).size() + 1);
         EXPECT_EQ(kv.valueSize, std::string(kv.value).size() + 1);
         EXPECT_LE(kv.keySize, kv.keyCapacity);
         EXPECT_LE(kv.valueSize, kv.valueCapacity);
-        pairsOut->push_back({kv.elementIndex, kv.key, kv.value});
     }
+    return conversionOf(handedOut);
 }
 
 ReadResult LibraryTest::convert(const std::string &document, int32_t timeOffsetMs, int64_t timeBaseMs) {

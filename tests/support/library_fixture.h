@@ -11,27 +11,9 @@
 #include <vector>
 
 #include "qeb_subparse.h"
+#include "support/handed_out.h"
 
 namespace qeb_test {
-
-struct Cue {
-    int64_t startMs;
-    int32_t durationMs;
-    std::string text;
-    int32_t elementIndex;
-    bool operator==(const Cue &o) const {
-        return startMs == o.startMs && durationMs == o.durationMs && text == o.text && elementIndex == o.elementIndex;
-    }
-};
-
-struct Pair {
-    int32_t elementIndex;
-    std::string key;
-    std::string value;
-    bool operator==(const Pair &o) const {
-        return elementIndex == o.elementIndex && key == o.key && value == o.value;
-    }
-};
 
 // What a read cycle prints for a document that does not parse as XML.
 constexpr char kXmlRefused[] = "prase xml file error!prase data failed:ffffffff!\n";
@@ -65,10 +47,9 @@ protected:
     ReadResult convert(const std::string &document, int32_t timeOffsetMs = 0, int64_t timeBaseMs = 0);
 };
 
-// Copies the arrays a read cycle handed out, checking every size against
-// its string and its capacity.
-void copyHandedOut(const SubNode *nodes, uint32_t nodeCount, const SubKeyValue *pairs, uint32_t pairCount,
-                   std::vector<Cue> *cues, std::vector<Pair> *pairsOut);
+// Copies the arrays a successful read cycle handed out, checking every
+// size against its string and its capacity.
+Conversion checkedCopy(const HandedOut &handedOut);
 
 // A TTML document around the given body content.
 std::string ttmlDocument(const std::string &bodyContent);
