@@ -175,9 +175,14 @@ void benchReadCycle(benchmark::State &state, const std::string &name) {
     StdoutCapture quiet(StdoutCapture::Printed::Discarded);
     bool firstCycle = true;
     for (auto _ : state) {
+        // Each timed call follows an untimed one of its own kind: a read
+        // cycle right after a bare parse would pay for the heap's
+        // consolidation of that parse's tree, which is not its own cost.
+        qeb_test::HandedOut handedOut;
+        restore(piece, document.text);
+        readCycle(handle, piece, &handedOut);
         restore(piece, document.text);
         Clock::time_point start = Clock::now();
-        qeb_test::HandedOut handedOut;
         const bool read = measuredReadCycle(handle, piece, &handedOut);
         const double seconds = secondsSince(start);
         state.SetIterationTime(seconds);
@@ -190,6 +195,7 @@ void benchReadCycle(benchmark::State &state, const std::string &name) {
             state.SkipWithError("the read cycle did not hand out the document's cues and pairs");
             break;
         }
+        bareParse(document.text);
         start = Clock::now();
         measuredBareParse(document.text);
         bareSeconds += secondsSince(start);
