@@ -6,10 +6,11 @@
 // The patterns are read by hand, exactly as sscanf reads "%2d:%2d:%2d:%2d"
 // and "%2d.%1ds" (tests/time_expression_test.cpp compares the two over every
 // short input): sscanf was 17 % of a read cycle's instructions, the scan
-// below is under 1 % (bench/README.md). The two shapes documents use, two
-// digits per clock field and one or two digits of seconds before the
-// tenths, are read first by fixed-position tests; any other text goes to the
-// general scan, which reads those two shapes to the same values.
+// below is under 1 % (bench/README.md). What documents hold, one or two
+// digits of seconds before the tenths, or clock fields of two digits each
+// (also when there are fewer than four, as in "00:01:23.450"), is read
+// first by fixed-position tests; any other text goes to the general scan,
+// which reads those shapes to the same values and messages.
 #include "ttml/time_expression.h"
 
 #include <cstdio>
@@ -86,11 +87,20 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 int digitAt(const char *text, int at) { return text[at] - '0'; }
 int twoDigitsAt(const char *text, int at) { return digitAt(text, at) * 10 + digitAt(text, at + 1); }
 
-// "dd:dd:dd:dd". The tests stop at the first byte that differs, so they
-// never read past the NUL.
-bool isPlainClockTime(const char *t) {
-    return isDigit(t[0]) && isDigit(t[1]) && t[2] == ':' && isDigit(t[3]) && isDigit(t[4]) && t[5] == ':' &&
-           isDigit(t[6]) && isDigit(t[7]) && t[8] == ':' && isDigit(t[9]) && isDigit(t[10]);
+// Clock fields of two digits each, read where they stand: how many the
+// general scan would read (1 to 4), or kNotPlain for any other text, which
+// is left to it. Each test stops at the first byte that differs, so none
+// reads past the NUL.
+constexpr int kNotPlain = -2;
+int plainClockFields(const char *text, int *clock) {
+    constexpr int kFields = 4;
+    for (int field = 0; field < kFields; ++field) {
+        const char *digits = text + 3 * field;
+        if (!isDigit(digits[0]) || !isDigit(digits[1])) return kNotPlain;
+        clock[field] = twoDigitsAt(digits, 0);
+        if (field + 1 < kFields && digits[2] != ':') return field + 1;
+    }
+    return kFields;
 }
 
 // "d.d" or "dd.d" at the start of `t`: the offset time in milliseconds, or -1.
@@ -109,24 +119,21 @@ void printBadClockTime(int fields) {
     std::fputs(kByFields[fields - kEndOfInput], stdout);
 }
 
-int64_t scannedTimeMs(const char *text) {
-    static const int kWidths[] = {2, 2, 2, 2};
+}  // namespace
+
+int64_t ParseTimeExpression(const char *text) {
+    const int64_t plainOffsetMs = plainOffsetTimeMs(text);
+    if (plainOffsetMs >= 0) return plainOffsetMs;
     int clock[4] = {0, 0, 0, 0};
-    const int fields = scanFields(text, ':', kWidths, 4, clock);
+    int fields = plainClockFields(text, clock);
+    if (fields == kNotPlain) {
+        static const int kWidths[] = {2, 2, 2, 2};
+        fields = scanFields(text, ':', kWidths, 4, clock);
+    }
     if (fields == 4) return clockTimeMs(clock[0], clock[1], clock[2], clock[3]);
     if (fields == 1) return offsetTimeMs(text);
     printBadClockTime(fields);
     return -1;
-}
-
-}  // namespace
-
-int64_t ParseTimeExpression(const char *text) {
-    if (isPlainClockTime(text)) {
-        return clockTimeMs(twoDigitsAt(text, 0), twoDigitsAt(text, 3), twoDigitsAt(text, 6), twoDigitsAt(text, 9));
-    }
-    const int64_t offsetMs = plainOffsetTimeMs(text);
-    return offsetMs >= 0 ? offsetMs : scannedTimeMs(text);
 }
 
 }  // namespace qeb
