@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "common/grow_exactly.h"
 #include "ttml/time_expression.h"
@@ -18,6 +19,23 @@
 
 namespace qeb {
 namespace {
+
+// StoreKeyValue with the name's size (with its NUL) already known.
+int storeKeyValueSized(const char *name, uint32_t keySize, const char *value, int32_t elementNumber,
+                       SubKeyValue *entry) {
+    const uint32_t valueSize = static_cast<uint32_t>(std::strlen(value) + 1);
+    if ((keySize > entry->keyCapacity && !replaceStringBuffer(&entry->key, &entry->keyCapacity, keySize)) ||
+        (valueSize > entry->valueCapacity && !replaceStringBuffer(&entry->value, &entry->valueCapacity, valueSize))) {
+        std::fputs(msg::kAllocFailed, stdout);
+        return -1;
+    }
+    std::memcpy(entry->key, name, keySize);
+    std::memcpy(entry->value, value, valueSize);
+    entry->keySize = keySize;
+    entry->valueSize = valueSize;
+    entry->elementIndex = elementNumber;
+    return 0;
+}
 
 uint32_t attributeCount(const TiXmlElement &element) {
     uint32_t count = 0;
@@ -30,7 +48,7 @@ enum class TimeName { kNone, kBegin, kEnd };
 // Substring tests, as the names are matched anywhere ("xml:endTag" counts),
 // and "begin" wins wherever it stands. One pass that looks further only at
 // a 'b' or an 'e' costs a third of two searches (bench/README.md).
-TimeName timeNameOf(const char *name) {
+TimeName timeNameIn(const char *name) {
     bool namesEnd = false;
     for (const char *c = name; *c != '\0'; ++c) {
         if (*c == 'b') {
@@ -42,9 +60,27 @@ TimeName timeNameOf(const char *name) {
     return namesEnd ? TimeName::kEnd : TimeName::kNone;
 }
 
+// The names "begin" and "end" themselves, which most time attributes have,
+// are told by their size and bytes before any search.
+TimeName timeNameOf(const std::string &name) {
+    const char *n = name.data();
+    if (name.size() == 3 && n[0] == 'e' && n[1] == 'n' && n[2] == 'd') return TimeName::kEnd;
+    if (name.size() == 5 && n[0] == 'b' && n[1] == 'e' && n[2] == 'g' && n[3] == 'i' && n[4] == 'n') {
+        return TimeName::kBegin;
+    }
+    return timeNameIn(n);
+}
+
+// TinyXML's names never hold a NUL, so their string's size is their length.
+uint32_t nameSize(const TiXmlAttribute &attribute) {
+    return static_cast<uint32_t>(attribute.NameTStr().size() + 1);
+}
+
 bool storeNextPair(SubProtocolSlot &slot, const TiXmlAttribute &attribute, int32_t elementNumber) {
     SubKeyValue *entry = &slot.keyValues[slot.keyValueCount];
-    if (StoreKeyValue(attribute.Name(), attribute.Value(), elementNumber, entry) != 0) return false;
+    if (storeKeyValueSized(attribute.Name(), nameSize(attribute), attribute.Value(), elementNumber, entry) != 0) {
+        return false;
+    }
     ++slot.keyValueCount;
     return true;
 }
@@ -126,7 +162,7 @@ void storeTextElement(SubProtocolSlot &slot, const TiXmlElement &element, const 
     int64_t begin = 0;
     int64_t end = 0;
     for (const TiXmlAttribute *a = element.FirstAttribute(); a != nullptr; a = a->Next()) {
-        const TimeName timeName = timeNameOf(a->Name());
+        const TimeName timeName = timeNameOf(a->NameTStr());
         if (timeName == TimeName::kBegin) {
             begin = ParseTimeExpression(a->Value());
         } else if (timeName == TimeName::kEnd) {
@@ -159,19 +195,7 @@ void visitElement(SubProtocolSlot &slot, const TiXmlElement &element, int mode, 
 }  // namespace
 
 int StoreKeyValue(const char *name, const char *value, int32_t elementNumber, SubKeyValue *entry) {
-    const uint32_t keySize = static_cast<uint32_t>(std::strlen(name) + 1);
-    const uint32_t valueSize = static_cast<uint32_t>(std::strlen(value) + 1);
-    if ((keySize > entry->keyCapacity && !replaceStringBuffer(&entry->key, &entry->keyCapacity, keySize)) ||
-        (valueSize > entry->valueCapacity && !replaceStringBuffer(&entry->value, &entry->valueCapacity, valueSize))) {
-        std::fputs(msg::kAllocFailed, stdout);
-        return -1;
-    }
-    std::memcpy(entry->key, name, keySize);
-    std::memcpy(entry->value, value, valueSize);
-    entry->keySize = keySize;
-    entry->valueSize = valueSize;
-    entry->elementIndex = elementNumber;
-    return 0;
+    return storeKeyValueSized(name, static_cast<uint32_t>(std::strlen(name) + 1), value, elementNumber, entry);
 }
 
 }  // namespace qeb

@@ -83,57 +83,72 @@ int64_t offsetTimeMs(const char *text) {
     return static_cast<int64_t>(fields[0] * 1000 + fields[1] * 100);
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-int digitAt(const char *text, int at) { return text[at] - '0'; }
-int twoDigitsAt(const char *text, int at) { return digitAt(text, at) * 10 + digitAt(text, at + 1); }
-
-// Clock fields of two digits each, read where they stand: how many the
-// general scan would read (1 to 4), or kNotPlain for any other text, which
-// is left to it. Each test stops at the first byte that differs, so none
-// reads past the NUL.
-constexpr int kNotPlain = -2;
-int plainClockFields(const char *text, int *clock) {
-    constexpr int kFields = 4;
-    for (int field = 0; field < kFields; ++field) {
-        const char *digits = text + 3 * field;
-        if (!isDigit(digits[0]) || !isDigit(digits[1])) return kNotPlain;
-        clock[field] = twoDigitsAt(digits, 0);
-        if (field + 1 < kFields && digits[2] != ':') return field + 1;
-    }
-    return kFields;
-}
-
-// "d.d" or "dd.d" at the start of `t`: the offset time in milliseconds, or -1.
-int64_t plainOffsetTimeMs(const char *t) {
-    if (!isDigit(t[0])) return -1;
-    const int secondsDigits = isDigit(t[1]) ? 2 : 1;
-    if (t[secondsDigits] != '.' || !isDigit(t[secondsDigits + 1])) return -1;
-    const int seconds = secondsDigits == 2 ? twoDigitsAt(t, 0) : digitAt(t, 0);
-    return static_cast<int64_t>(seconds * 1000 + digitAt(t, secondsDigits + 1) * 100);
-}
-
 // The clock scan read `fields` (kEndOfInput, 0, 2 or 3) numbers.
-void printBadClockTime(int fields) {
+int64_t refusedClockTime(int fields) {
     static const char *const kByFields[] = {msg::kBadClockTimeEndOfInput, msg::kBadClockTimeNone, nullptr,
                                             msg::kBadClockTimeTwo, msg::kBadClockTimeThree};
     std::fputs(kByFields[fields - kEndOfInput], stdout);
+    return -1;
+}
+
+int64_t scannedTimeMs(const char *text) {
+    static const int kWidths[] = {2, 2, 2, 2};
+    int clock[4] = {0, 0, 0, 0};
+    const int fields = scanFields(text, ':', kWidths, 4, clock);
+    if (fields == 4) return clockTimeMs(clock[0], clock[1], clock[2], clock[3]);
+    if (fields == 1) return offsetTimeMs(text);
+    return refusedClockTime(fields);
+}
+
+constexpr int kNoDigit = -1;
+
+// The digit at `text`, or kNoDigit.
+int digitAt(const char *text) {
+    const unsigned digit = static_cast<unsigned char>(*text) - static_cast<unsigned>('0');
+    return digit <= 9 ? static_cast<int>(digit) : kNoDigit;
+}
+
+// The two digits at `text` as a number, or kNoDigit. The second byte is
+// read only after a digit, so never past the NUL.
+int twoDigitsAt(const char *text) {
+    const int tens = digitAt(text);
+    if (tens == kNoDigit) return kNoDigit;
+    const int ones = digitAt(text + 1);
+    return ones == kNoDigit ? kNoDigit : tens * 10 + ones;
+}
+
+// Text starting "dd:": clock fields of two digits each, read where they
+// stand. The general scan reads them the same way and stops where they do
+// when a colon is missing; any other field is left to it.
+int64_t plainClockTimeMs(const char *text, int hours) {
+    const int minutes = twoDigitsAt(text + 3);
+    if (minutes == kNoDigit) return scannedTimeMs(text);
+    if (text[5] != ':') return refusedClockTime(2);
+    const int seconds = twoDigitsAt(text + 6);
+    if (seconds == kNoDigit) return scannedTimeMs(text);
+    if (text[8] != ':') return refusedClockTime(3);
+    const int frames = twoDigitsAt(text + 9);
+    if (frames == kNoDigit) return scannedTimeMs(text);
+    return clockTimeMs(hours, minutes, seconds, frames);
+}
+
+// Text starting "dd.d" or "d.d", seconds and tenths, else the general scan.
+int64_t plainOffsetTimeMs(const char *text, int seconds, int secondsDigits) {
+    if (text[secondsDigits] != '.') return scannedTimeMs(text);
+    const int tenths = digitAt(text + secondsDigits + 1);
+    if (tenths == kNoDigit) return scannedTimeMs(text);
+    return static_cast<int64_t>(seconds * 1000 + tenths * 100);
 }
 
 }  // namespace
 
 int64_t ParseTimeExpression(const char *text) {
-    const int64_t plainOffsetMs = plainOffsetTimeMs(text);
-    if (plainOffsetMs >= 0) return plainOffsetMs;
-    int clock[4] = {0, 0, 0, 0};
-    int fields = plainClockFields(text, clock);
-    if (fields == kNotPlain) {
-        static const int kWidths[] = {2, 2, 2, 2};
-        fields = scanFields(text, ':', kWidths, 4, clock);
+    const int first = twoDigitsAt(text);
+    if (first != kNoDigit) {
+        return text[2] == ':' ? plainClockTimeMs(text, first) : plainOffsetTimeMs(text, first, 2);
     }
-    if (fields == 4) return clockTimeMs(clock[0], clock[1], clock[2], clock[3]);
-    if (fields == 1) return offsetTimeMs(text);
-    printBadClockTime(fields);
-    return -1;
+    const int digit = digitAt(text);
+    return digit == kNoDigit ? scannedTimeMs(text) : plainOffsetTimeMs(text, digit, 1);
 }
 
 }  // namespace qeb
