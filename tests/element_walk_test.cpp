@@ -49,6 +49,8 @@ const std::vector<WalkCase> &walkCases() {
          {{1000, 2000, "x", 1}}, {{1, "id", "a"}}, ""},
         {"words after a partial match", "<p bebegin=\"1.0s\" eend=\"2.0s\" begi=\"x\" en=\"y\">x</p>",
          {{1000, 1000, "x", 1}}, {{1, "begi", "x"}, {1, "en", "y"}}, ""},
+        {"an n first or last, words at either end", "<p n=\"a\" xen=\"b\" begin_=\"1.0s\" tt:end=\"2.0s\">x</p>",
+         {{1000, 1000, "x", 1}}, {{1, "n", "a"}, {1, "xen", "b"}}, ""},
         {"begin is never tested for end", "<p endbegin=\"1.0s\" end=\"2.0s\">x</p>", {{1000, 1000, "x", 1}}, {}, ""},
         {"first text child only", "<p begin=\"1.0s\" end=\"2.0s\">Hello <span>world</span> again</p>",
          {{1000, 1000, "Hello", 1}}, {}, "time stamp not correct,start:0,end:0!\n"},
