@@ -129,6 +129,34 @@ TEST_F(ElementWalkTest, RefusalLinePrintsTimesAsPrintfDoes) {
     EXPECT_EQ(escaped(result.printed), escaped(expected));
 }
 
+// Messages are gathered over the pass and written in pieces: many of them,
+// of every kind, still come out whole and in document order.
+TEST_F(ElementWalkTest, ManyMessagesComeOutWholeAndInOrder) {
+    std::string document = "<div>";
+    std::string expected;
+    for (int i = 0; i < 300; ++i) {
+        const std::string n = std::to_string(i % 10);
+        switch (i % 3) {
+            case 0:
+                document += "<p begin=\"x" + n + "\" end=\"2.0s\">a</p>";
+                expected += "time format not correct:0!time stamp not correct,start:-1,end:2000!\n";
+                break;
+            case 1:
+                document += "<p begin=\"00:00:00:4" + n + "\" end=\"" + n + "s\">b</p>";
+                expected += "ms error check it:4" + n + "!time format not correct!time stamp not correct,start:" +
+                            std::to_string((40 + i % 10) * 1000 / 30) + ",end:-1!\n";
+                break;
+            default:
+                document += "<p begin=\"0" + n + ":00\" end=\"00:00:0" + n + ".5\">c</p>";
+                expected += "time format not correct:2!time format not correct:3!time stamp not correct,start:-1,end:-1!\n";
+        }
+    }
+    const ReadResult result = convert(document + "</div>");
+    ASSERT_EQ(result.status, 0);
+    EXPECT_TRUE(result.cues.empty());
+    EXPECT_EQ(escaped(result.printed), escaped(expected));
+}
+
 TEST_F(ElementWalkTest, LineBreakTagBecomesOneBlank) {
     const ReadResult result = convert("<p begin=\"1.0s\" end=\"2.0s\">a<br/>b</p>");
     ASSERT_EQ(result.status, 0);

@@ -14,19 +14,20 @@
 #include <string>
 
 #include "common/grow_exactly.h"
+#include "ttml/pending_messages.h"
 #include "ttml/time_expression.h"
 #include "ttml/ttml_messages.h"
 
 namespace qeb {
 namespace {
 
-// StoreKeyValue with the name's size (with its NUL) already known.
+// StoreKeyValue with the name's size (with its NUL) already known; the
+// caller reports a failure.
 int storeKeyValueSized(const char *name, uint32_t keySize, const char *value, int32_t elementNumber,
                        SubKeyValue *entry) {
     const uint32_t valueSize = static_cast<uint32_t>(std::strlen(value) + 1);
     if ((keySize > entry->keyCapacity && !replaceStringBuffer(&entry->key, &entry->keyCapacity, keySize)) ||
         (valueSize > entry->valueCapacity && !replaceStringBuffer(&entry->value, &entry->valueCapacity, valueSize))) {
-        std::fputs(msg::kAllocFailed, stdout);
         return -1;
     }
     std::memcpy(entry->key, name, keySize);
@@ -78,19 +79,30 @@ uint32_t nameSize(const TiXmlAttribute &attribute) {
     return static_cast<uint32_t>(attribute.NameTStr().size() + 1);
 }
 
-bool storeNextPair(SubProtocolSlot &slot, const TiXmlAttribute &attribute, int32_t elementNumber) {
+// What the storing pass carries from element to element.
+struct StoringPass {
+    SubProtocolSlot &slot;
+    int64_t timeBaseMs;
+    PendingMessages &messages;
+};
+
+// Inlined by force: out of line, its call cost 0.15 % of a read cycle's
+// instructions at 10 000 cues.
+__attribute__((always_inline)) inline bool storeNextPair(StoringPass &pass, const TiXmlAttribute &attribute, int32_t elementNumber) {
+    SubProtocolSlot &slot = pass.slot;
     SubKeyValue *entry = &slot.keyValues[slot.keyValueCount];
     if (storeKeyValueSized(attribute.Name(), nameSize(attribute), attribute.Value(), elementNumber, entry) != 0) {
+        pass.messages.add(msg::kAllocFailed);
         return false;
     }
     ++slot.keyValueCount;
     return true;
 }
 
-void storeElementPairs(SubProtocolSlot &slot, const TiXmlElement &element, int32_t elementNumber) {
+void storeElementPairs(StoringPass &pass, const TiXmlElement &element, int32_t elementNumber) {
     for (const TiXmlAttribute *a = element.FirstAttribute(); a != nullptr; a = a->Next()) {
-        if (!storeNextPair(slot, *a, elementNumber)) {
-            std::fputs(msg::kSavePairFailed, stdout);
+        if (!storeNextPair(pass, *a, elementNumber)) {
+            pass.messages.add(msg::kSavePairFailed);
             return;
         }
     }
@@ -105,112 +117,79 @@ int32_t wrappedDuration(int64_t begin, int64_t end) {
     return static_cast<int32_t>(static_cast<uint32_t>(end) - static_cast<uint32_t>(begin));
 }
 
-void storeCue(SubProtocolSlot &slot, const char *text, int32_t elementNumber, int64_t begin, int64_t end,
-              int64_t timeBaseMs) {
+void storeCue(StoringPass &pass, const char *text, int32_t elementNumber, int64_t begin, int64_t end) {
+    SubProtocolSlot &slot = pass.slot;
     SubNode &cue = slot.nodes[slot.nodeCount];
     const uint32_t textSize = static_cast<uint32_t>(std::strlen(text) + 1);
     if (textSize > cue.textCapacity && !replaceStringBuffer(&cue.text, &cue.textCapacity, textSize)) {
-        std::fputs(msg::kAllocFailed, stdout);
-        std::puts(msg::kSaveCueFailed);
+        pass.messages.add(msg::kAllocFailed);
+        pass.messages.addLine(msg::kSaveCueFailed);
         return;
     }
     std::memcpy(cue.text, text, textSize);
-    cue.startMs = wrappedStart(begin, slot.timeOffsetMs, timeBaseMs);
+    cue.startMs = wrappedStart(begin, slot.timeOffsetMs, pass.timeBaseMs);
     cue.durationMs = wrappedDuration(begin, end);
     cue.textSize = textSize;
     cue.elementIndex = elementNumber;
     ++slot.nodeCount;
 }
 
-// Decimal digits of `value`, written backwards so that they end at `end`;
-// returns where they start. Times come from 32-bit sums, so the 64-bit
-// division (a library call on 32-bit ARM) is left for values beyond them.
-char *decimalEndingAt(char *end, int64_t value) {
-    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    for (; magnitude > UINT32_MAX; magnitude /= 10) *--end = static_cast<char>('0' + magnitude % 10);
-    uint32_t low = static_cast<uint32_t>(magnitude);
-    do {
-        *--end = static_cast<char>('0' + low % 10);
-        low /= 10;
-    } while (low != 0);
-    if (value < 0) *--end = '-';
-    return end;
+// "time stamp not correct,start:%lld,end:%lld!\n", formatted here: printf
+// took five times as many instructions.
+void addBadTimeStamp(PendingMessages &messages, int64_t begin, int64_t end) {
+    messages.addText(msg::kBadTimeStampStart);
+    messages.addDecimal(begin);
+    messages.addText(msg::kBadTimeStampEnd);
+    messages.addDecimal(end);
+    messages.addText(msg::kBadTimeStampClose);
 }
 
-// Text of `N` bytes and its NUL, copied to end at `end`.
-template <std::size_t N>
-char *textEndingAt(char *end, const char (&text)[N]) {
-    std::memcpy(end - (N - 1), text, N - 1);
-    return end - (N - 1);
-}
-
-// The refusal line of a text element's times, formatted here and written
-// with one call: printf took five times as many instructions.
-void printBadTimeStamp(int64_t begin, int64_t end) {
-    constexpr std::size_t kLongestNumber = 20;  // "-9223372036854775808"
-    char line[sizeof msg::kBadTimeStampStart + sizeof msg::kBadTimeStampEnd + sizeof msg::kBadTimeStampClose +
-              2 * kLongestNumber];
-    char *const lineEnd = line + sizeof line;
-    char *start = textEndingAt(lineEnd, msg::kBadTimeStampClose);
-    start = decimalEndingAt(start, end);
-    start = textEndingAt(start, msg::kBadTimeStampEnd);
-    start = decimalEndingAt(start, begin);
-    start = textEndingAt(start, msg::kBadTimeStampStart);
-    std::fwrite(start, 1, static_cast<std::size_t>(lineEnd - start), stdout);
-}
-
-void storeTextElement(SubProtocolSlot &slot, const TiXmlElement &element, const char *text, int32_t elementNumber,
-                      int64_t timeBaseMs) {
+void storeTextElement(StoringPass &pass, const TiXmlElement &element, const char *text, int32_t elementNumber) {
     int64_t begin = 0;
     int64_t end = 0;
     for (const TiXmlAttribute *a = element.FirstAttribute(); a != nullptr; a = a->Next()) {
         const TimeName timeName = timeNameOf(a->NameTStr());
         if (timeName == TimeName::kBegin) {
-            begin = ParseTimeExpression(a->Value());
+            begin = ParseTimeExpression(a->Value(), pass.messages);
         } else if (timeName == TimeName::kEnd) {
-            end = ParseTimeExpression(a->Value());
-        } else if (!storeNextPair(slot, *a, elementNumber)) {
-            std::puts(msg::kSavePairFailed);
+            end = ParseTimeExpression(a->Value(), pass.messages);
+        } else if (!storeNextPair(pass, *a, elementNumber)) {
+            pass.messages.addLine(msg::kSavePairFailed);
             return;
         }
     }
     if (begin >= 0 && end >= 1 && begin < end) {
-        storeCue(slot, text, elementNumber, begin, end, timeBaseMs);
+        storeCue(pass, text, elementNumber, begin, end);
     } else {
-        printBadTimeStamp(begin, end);
+        addBadTimeStamp(pass.messages, begin, end);
     }
 }
 
-void visitElement(SubProtocolSlot &slot, const TiXmlElement &element, int mode, int64_t timeBaseMs) {
-    const int32_t elementNumber = ++slot.elementCounter;
+void countElement(SubProtocolSlot &slot, const TiXmlElement &element) {
+    ++slot.elementCounter;
+    slot.attributeCounter += attributeCount(element);
+    if (element.GetText() != nullptr) ++slot.textCounter;
+}
+
+void storeElement(StoringPass &pass, const TiXmlElement &element) {
+    const int32_t elementNumber = ++pass.slot.elementCounter;
     const char *text = element.GetText();
-    if (mode == kCountingPass) {
-        slot.attributeCounter += attributeCount(element);
-        if (text != nullptr) ++slot.textCounter;
-    } else if (text == nullptr) {
-        storeElementPairs(slot, element, elementNumber);
+    if (text == nullptr) {
+        storeElementPairs(pass, element, elementNumber);
     } else {
-        storeTextElement(slot, element, text, elementNumber, timeBaseMs);
+        storeTextElement(pass, element, text, elementNumber);
     }
 }
-
-}  // namespace
-
-int StoreKeyValue(const char *name, const char *value, int32_t elementNumber, SubKeyValue *entry) {
-    return storeKeyValueSized(name, static_cast<uint32_t>(std::strlen(name) + 1), value, elementNumber, entry);
-}
-
-}  // namespace qeb
 
 // Pre-order: the element, the subtree under its first child element, then
 // its next sibling and what follows from it. Climbing back through parents
 // stops at the level the walk started on.
-int _TTML_Dump_Element(const TiXmlElement *element, SubProtocolSlot *slot, int mode, int64_t timeBaseMs) {
-    if (element == nullptr) return -1;
+template <typename Visit>
+void walkFrom(const TiXmlElement *element, Visit visit) {
     const TiXmlElement *current = element;
     std::size_t depth = 0;
     while (current != nullptr) {
-        qeb::visitElement(*slot, *current, mode, timeBaseMs);
+        visit(*current);
         if (const TiXmlElement *child = current->FirstChildElement()) {
             current = child;
             ++depth;
@@ -223,6 +202,31 @@ int _TTML_Dump_Element(const TiXmlElement *element, SubProtocolSlot *slot, int m
             next = current->NextSiblingElement();
         }
         current = next;
+    }
+}
+
+}  // namespace
+
+int StoreKeyValue(const char *name, const char *value, int32_t elementNumber, SubKeyValue *entry) {
+    if (storeKeyValueSized(name, static_cast<uint32_t>(std::strlen(name) + 1), value, elementNumber, entry) == 0) {
+        return 0;
+    }
+    std::fputs(msg::kAllocFailed, stdout);
+    return -1;
+}
+
+}  // namespace qeb
+
+int _TTML_Dump_Element(const TiXmlElement *element, SubProtocolSlot *slot, int mode, int64_t timeBaseMs) {
+    if (element == nullptr) return -1;
+    if (mode == qeb::kCountingPass) {
+        qeb::walkFrom(element, [slot](const TiXmlElement &e) { qeb::countElement(*slot, e); });
+    } else {
+        // Every message of the pass goes through `messages`, written when
+        // the pass ends.
+        qeb::PendingMessages messages;
+        qeb::StoringPass pass{*slot, timeBaseMs, messages};
+        qeb::walkFrom(element, [&pass](const TiXmlElement &e) { qeb::storeElement(pass, e); });
     }
     return 0;
 }

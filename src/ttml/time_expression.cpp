@@ -15,6 +15,7 @@
 
 #include <cstdio>
 
+#include "ttml/pending_messages.h"
 #include "ttml/ttml_messages.h"
 
 namespace qeb {
@@ -64,8 +65,15 @@ int scanFields(const char *text, char separator, const int *widths, int fieldCou
     return fieldCount;
 }
 
-int64_t clockTimeMs(int hours, int minutes, int seconds, int frames) {
-    if (frames > kFramesPerSecond) std::printf(msg::kFrameOutOfRange, frames);
+// Out of line, so that the clock time's sum stays inlined where it is read.
+__attribute__((noinline, cold)) void addFrameOutOfRange(int frames, PendingMessages &messages) {
+    messages.addText(msg::kFrameOutOfRangeStart);
+    messages.addDecimal(frames);
+    messages.addText(msg::kFrameOutOfRangeClose);
+}
+
+int64_t clockTimeMs(int hours, int minutes, int seconds, int frames, PendingMessages &messages) {
+    if (frames > kFramesPerSecond) addFrameOutOfRange(frames, messages);
     // Two characters per field keep every term far inside 32 bits.
     const int32_t ms = ((hours * 60 + minutes) * 60 + seconds) * 1000 + (frames * 1000) / kFramesPerSecond;
     return ms;
@@ -73,31 +81,31 @@ int64_t clockTimeMs(int hours, int minutes, int seconds, int frames) {
 
 // "%2d.%1ds": the trailing 's' never changes the count, so only the two
 // numbers are read.
-int64_t offsetTimeMs(const char *text) {
+int64_t offsetTimeMs(const char *text, PendingMessages &messages) {
     static const int kWidths[] = {2, 1};
     int fields[2] = {0, 0};
     if (scanFields(text, '.', kWidths, 2, fields) != 2) {
-        std::fputs(msg::kBadOffsetTime, stdout);
+        messages.add(msg::kBadOffsetTime);
         return -1;
     }
     return static_cast<int64_t>(fields[0] * 1000 + fields[1] * 100);
 }
 
 // The clock scan read `fields` (kEndOfInput, 0, 2 or 3) numbers.
-int64_t refusedClockTime(int fields) {
+int64_t refusedClockTime(int fields, PendingMessages &messages) {
     static const char *const kByFields[] = {msg::kBadClockTimeEndOfInput, msg::kBadClockTimeNone, nullptr,
                                             msg::kBadClockTimeTwo, msg::kBadClockTimeThree};
-    std::fputs(kByFields[fields - kEndOfInput], stdout);
+    messages.add(kByFields[fields - kEndOfInput]);
     return -1;
 }
 
-int64_t scannedTimeMs(const char *text) {
+int64_t scannedTimeMs(const char *text, PendingMessages &messages) {
     static const int kWidths[] = {2, 2, 2, 2};
     int clock[4] = {0, 0, 0, 0};
     const int fields = scanFields(text, ':', kWidths, 4, clock);
-    if (fields == 4) return clockTimeMs(clock[0], clock[1], clock[2], clock[3]);
-    if (fields == 1) return offsetTimeMs(text);
-    return refusedClockTime(fields);
+    if (fields == 4) return clockTimeMs(clock[0], clock[1], clock[2], clock[3], messages);
+    if (fields == 1) return offsetTimeMs(text, messages);
+    return refusedClockTime(fields, messages);
 }
 
 constexpr int kNoDigit = -1;
@@ -120,35 +128,40 @@ int twoDigitsAt(const char *text) {
 // Text starting "dd:": clock fields of two digits each, read where they
 // stand. The general scan reads them the same way and stops where they do
 // when a colon is missing; any other field is left to it.
-int64_t plainClockTimeMs(const char *text, int hours) {
+int64_t plainClockTimeMs(const char *text, int hours, PendingMessages &messages) {
     const int minutes = twoDigitsAt(text + 3);
-    if (minutes == kNoDigit) return scannedTimeMs(text);
-    if (text[5] != ':') return refusedClockTime(2);
+    if (minutes == kNoDigit) return scannedTimeMs(text, messages);
+    if (text[5] != ':') return refusedClockTime(2, messages);
     const int seconds = twoDigitsAt(text + 6);
-    if (seconds == kNoDigit) return scannedTimeMs(text);
-    if (text[8] != ':') return refusedClockTime(3);
+    if (seconds == kNoDigit) return scannedTimeMs(text, messages);
+    if (text[8] != ':') return refusedClockTime(3, messages);
     const int frames = twoDigitsAt(text + 9);
-    if (frames == kNoDigit) return scannedTimeMs(text);
-    return clockTimeMs(hours, minutes, seconds, frames);
+    if (frames == kNoDigit) return scannedTimeMs(text, messages);
+    return clockTimeMs(hours, minutes, seconds, frames, messages);
 }
 
 // Text starting "dd.d" or "d.d", seconds and tenths, else the general scan.
-int64_t plainOffsetTimeMs(const char *text, int seconds, int secondsDigits) {
-    if (text[secondsDigits] != '.') return scannedTimeMs(text);
+int64_t plainOffsetTimeMs(const char *text, int seconds, int secondsDigits, PendingMessages &messages) {
+    if (text[secondsDigits] != '.') return scannedTimeMs(text, messages);
     const int tenths = digitAt(text + secondsDigits + 1);
-    if (tenths == kNoDigit) return scannedTimeMs(text);
+    if (tenths == kNoDigit) return scannedTimeMs(text, messages);
     return static_cast<int64_t>(seconds * 1000 + tenths * 100);
 }
 
 }  // namespace
 
-int64_t ParseTimeExpression(const char *text) {
+int64_t ParseTimeExpression(const char *text, PendingMessages &messages) {
     const int first = twoDigitsAt(text);
     if (first != kNoDigit) {
-        return text[2] == ':' ? plainClockTimeMs(text, first) : plainOffsetTimeMs(text, first, 2);
+        return text[2] == ':' ? plainClockTimeMs(text, first, messages) : plainOffsetTimeMs(text, first, 2, messages);
     }
     const int digit = digitAt(text);
-    return digit == kNoDigit ? scannedTimeMs(text) : plainOffsetTimeMs(text, digit, 1);
+    return digit == kNoDigit ? scannedTimeMs(text, messages) : plainOffsetTimeMs(text, digit, 1, messages);
+}
+
+int64_t ParseTimeExpression(const char *text) {
+    PendingMessages messages;
+    return ParseTimeExpression(text, messages);
 }
 
 }  // namespace qeb

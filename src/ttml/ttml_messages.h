@@ -18,13 +18,15 @@ constexpr const char *kAllocFailed = "alloc failed!";
 constexpr const char *kSavePairFailed = "save key vp error!";  // a line after a cue's pair, bare otherwise
 constexpr const char *kSaveCueFailed = "save sub node failed!";  // printed as a line
 // "time stamp not correct,start:%lld,end:%lld!\n", in the three pieces
-// around its numbers, which the walk writes itself.
+// around its numbers.
 constexpr char kBadTimeStampStart[] = "time stamp not correct,start:";
 constexpr char kBadTimeStampEnd[] = ",end:";
 constexpr char kBadTimeStampClose[] = "!\n";
 
 // Time expressions.
-constexpr const char *kFrameOutOfRange = "ms error check it:%d!";
+// "ms error check it:%d!", around its number.
+constexpr char kFrameOutOfRangeStart[] = "ms error check it:";
+constexpr char kFrameOutOfRangeClose[] = "!";
 constexpr const char *kBadOffsetTime = "time format not correct!";
 // "time format not correct:%d!" with each count of numbers the clock scan
 // can stop at short of four (one goes on to the offset form): written as
