@@ -306,9 +306,13 @@ int runOnce(const std::string &operation, const std::string &name, int repeat) {
         } else if (operation == "tinyxml_rewritten") {
             ok = measured ? measuredBareParse(rewritten) : bareParse(rewritten);
         } else if (operation == "read_cycle") {
-            ok = measured ? measuredReadCycle(handle, piece, &handedOut) : readCycle(handle, piece, &handedOut);
-            // The warm-up run of a generated document checks what it handed out.
-            if (ok && !measured && name != "br") ok = handsOut(handedOut, cachedDocument(name));
+            if (!measured && name != "br") {
+                // A first cycle checks what it hands out; its copies of the
+                // results change the heap, so a warm-up cycle follows it.
+                ok = readCycle(handle, piece, &handedOut) && handsOut(handedOut, cachedDocument(name));
+                restore(piece, text);
+            }
+            ok = ok && (measured ? measuredReadCycle(handle, piece, &handedOut) : readCycle(handle, piece, &handedOut));
         } else if (sendData) {
             ok = measured ? measuredSendData(handle, piece) : sendPiece(handle, piece);
         } else {
