@@ -284,6 +284,17 @@ HandleBytes handleBytes(const SubProtocolSlot &slot) {
     return bytes;
 }
 
+// Heap bytes of a string beyond its own object (none while it fits in the
+// string's inline buffer) and of an expected conversion.
+std::size_t heapBytes(const std::string &s) { return s.capacity() > 15 ? s.capacity() + 1 : 0; }
+std::size_t heapBytes(const qeb_test::Conversion &conversion) {
+    std::size_t bytes = conversion.cues.capacity() * sizeof(qeb_test::Cue) +
+                        conversion.pairs.capacity() * sizeof(qeb_test::Pair);
+    for (const qeb_test::Cue &cue : conversion.cues) bytes += heapBytes(cue.text);
+    for (const qeb_test::Pair &pair : conversion.pairs) bytes += heapBytes(pair.key) + heapBytes(pair.value);
+    return bytes;
+}
+
 // --once: a warm-up run, then REPEAT measured runs of one operation.
 int runOnce(const std::string &operation, const std::string &name, int repeat) {
     const bool sendData = operation == "send_data";
@@ -329,7 +340,7 @@ int runOnce(const std::string &operation, const std::string &name, int repeat) {
                      "document %zu bytes; handle buffers: input %zu (%.2fx), arrays %zu (%.2fx), strings %zu "
                      "(%.2fx); this program's copies %zu bytes\n",
                      text.size(), held.input, held.input / size, held.arrays, held.arrays / size, held.strings,
-                     held.strings / size, text.capacity() + piece.size());
+                     held.strings / size, text.capacity() + piece.size() + (name == "br" ? 0 : heapBytes(cachedDocument(name).expected)));
     }
     return ok ? 0 : 1;
 }
