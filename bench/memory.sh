@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Peak heap of one read cycle of a 10 MiB cue document (valgrind --tool=massif),
-# split into the handle's buffers, TinyXML's tree and this program's own
-# copies of the document and of the conversion it expects, each as a
-# multiple of the document's size.
+# split into the handle's buffers, TinyXML's tree and this program's own two
+# copies of the document, each as a multiple of the document's size.
 # Usage: bench/memory.sh [DOCUMENT]   (default mib:10)
 set -euo pipefail
 cd "$(dirname "$0")/.."

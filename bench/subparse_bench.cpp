@@ -34,16 +34,36 @@ using Clock = std::chrono::steady_clock;
 
 using qeb_test::StdoutCapture;
 
-const GeneratedDocument &cachedDocument(const std::string &name) {
+// A measured document: its text, the numbers of cues and pairs a read
+// cycle hands out for it, and the whole expected conversion until one read
+// cycle has been checked against it. Then that goes, so the timed runs and
+// the heap profile of --once see no more of this program's memory than
+// the text.
+struct Document {
+    std::string text;
+    std::size_t cues = 0;
+    std::size_t pairs = 0;
+    qeb_test::Conversion expected;
+    bool checked = false;
+
+    void forgetExpected() { expected = qeb_test::Conversion(); }
+};
+
+Document &cachedDocument(const std::string &name) {
     // Built on first use, so a filtered run only builds what it measures.
-    static std::map<std::string, std::unique_ptr<GeneratedDocument>> documents;
-    std::unique_ptr<GeneratedDocument> &slot = documents[name];
+    static std::map<std::string, std::unique_ptr<Document>> documents;
+    std::unique_ptr<Document> &slot = documents[name];
     if (!slot) {
-        slot = std::make_unique<GeneratedDocument>();
-        if (!documentByName(name, slot.get())) {
+        GeneratedDocument generated;
+        if (!documentByName(name, &generated)) {
             std::fprintf(stderr, "unknown document %s\n", name.c_str());
             std::exit(2);
         }
+        slot = std::make_unique<Document>();
+        slot->text = std::move(generated.text);
+        slot->cues = generated.expected.cues.size();
+        slot->pairs = generated.expected.pairs.size();
+        slot->expected = std::move(generated.expected);
     }
     return *slot;
 }
@@ -113,13 +133,18 @@ __attribute__((noinline)) bool measuredSendData(const Handle &handle, std::vecto
     return sendPiece(handle, piece);
 }
 
-bool sameCounts(const qeb_test::HandedOut &handedOut, const GeneratedDocument &document) {
-    return handedOut.nodeCount == document.expected.cues.size() && handedOut.pairCount == document.expected.pairs.size();
+bool sameCounts(const qeb_test::HandedOut &handedOut, const Document &document) {
+    return handedOut.status == 0 && handedOut.nodeCount == document.cues && handedOut.pairCount == document.pairs;
 }
 
-// Whether a read cycle handed out exactly the document's conversion.
-bool handsOut(const qeb_test::HandedOut &handedOut, const GeneratedDocument &document) {
-    return handedOut.status == 0 && qeb_test::conversionOf(handedOut) == document.expected;
+// Whether a read cycle handed out what the document should give: exactly
+// the expected conversion the first time, as many cues and pairs later.
+bool handsOut(const qeb_test::HandedOut &handedOut, Document &document) {
+    if (document.checked) return sameCounts(handedOut, document);
+    if (handedOut.status != 0 || !(qeb_test::conversionOf(handedOut) == document.expected)) return false;
+    document.checked = true;
+    document.forgetExpected();
+    return true;
 }
 
 // SendData rewrites the caller's bytes in place, so every cycle gets the
@@ -130,21 +155,21 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void setSizeCounters(benchmark::State &state, const GeneratedDocument &document) {
+void setSizeCounters(benchmark::State &state, const Document &document) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.text.size()));
     state.counters["bytes"] = static_cast<double>(document.text.size());
-    state.counters["cues"] = static_cast<double>(document.expected.cues.size());
+    state.counters["cues"] = static_cast<double>(document.cues);
 }
 
 void benchMemcpy(benchmark::State &state, const std::string &name) {
-    const GeneratedDocument &document = cachedDocument(name);
+    const Document &document = cachedDocument(name);
     std::vector<char> destination(document.text.size());
     for (auto _ : state) measuredMemcpy(destination.data(), document.text);
     setSizeCounters(state, document);
 }
 
 void benchBareParse(benchmark::State &state, const std::string &name, bool rewritten) {
-    const GeneratedDocument &document = cachedDocument(name);
+    const Document &document = cachedDocument(name);
     std::string text = document.text;
     if (rewritten) {
         Handle handle;
@@ -163,7 +188,7 @@ void benchBareParse(benchmark::State &state, const std::string &name, bool rewri
 }
 
 void benchReadCycle(benchmark::State &state, const std::string &name) {
-    const GeneratedDocument &document = cachedDocument(name);
+    Document &document = cachedDocument(name);
     Handle handle;
     if (!handle.ok()) {
         state.SkipWithError("no handle");
@@ -173,7 +198,6 @@ void benchReadCycle(benchmark::State &state, const std::string &name) {
     double readSeconds = 0;
     double bareSeconds = 0;
     StdoutCapture quiet(StdoutCapture::Printed::Discarded);
-    bool firstCycle = true;
     for (auto _ : state) {
         // Each timed call follows an untimed one of its own kind: a read
         // cycle right after a bare parse would pay for the heap's
@@ -187,11 +211,7 @@ void benchReadCycle(benchmark::State &state, const std::string &name) {
         const double seconds = secondsSince(start);
         state.SetIterationTime(seconds);
         readSeconds += seconds;
-        // Every cycle hands out as many cues and pairs as the first, which
-        // hands out exactly the expected ones.
-        const bool whole = firstCycle ? handsOut(handedOut, document) : sameCounts(handedOut, document);
-        firstCycle = false;
-        if (!read || !whole) {
+        if (!read || !handsOut(handedOut, document)) {
             state.SkipWithError("the read cycle did not hand out the document's cues and pairs");
             break;
         }
@@ -202,7 +222,7 @@ void benchReadCycle(benchmark::State &state, const std::string &name) {
     }
     setSizeCounters(state, document);
     if (bareSeconds > 0) state.counters["vs_tinyxml"] = readSeconds / bareSeconds;
-    const std::size_t cues = document.expected.cues.size();
+    const std::size_t cues = document.cues;
     if (state.iterations() > 0 && cues > 0) {
         state.counters["ns_per_cue"] =
             readSeconds * 1e9 / (static_cast<double>(state.iterations()) * static_cast<double>(cues));
@@ -284,21 +304,12 @@ HandleBytes handleBytes(const SubProtocolSlot &slot) {
     return bytes;
 }
 
-// Heap bytes of a string beyond its own object (none while it fits in the
-// string's inline buffer) and of an expected conversion.
-std::size_t heapBytes(const std::string &s) { return s.capacity() > 15 ? s.capacity() + 1 : 0; }
-std::size_t heapBytes(const qeb_test::Conversion &conversion) {
-    std::size_t bytes = conversion.cues.capacity() * sizeof(qeb_test::Cue) +
-                        conversion.pairs.capacity() * sizeof(qeb_test::Pair);
-    for (const qeb_test::Cue &cue : conversion.cues) bytes += heapBytes(cue.text);
-    for (const qeb_test::Pair &pair : conversion.pairs) bytes += heapBytes(pair.key) + heapBytes(pair.value);
-    return bytes;
-}
-
 // --once: a warm-up run, then REPEAT measured runs of one operation.
 int runOnce(const std::string &operation, const std::string &name, int repeat) {
     const bool sendData = operation == "send_data";
     // "br" is the 1 MiB piece with line-break tags of the send_data benchmark.
+    // Only the text and counts stay for the heap profile (bench/memory.sh).
+    if (name != "br") cachedDocument(name).forgetExpected();
     const std::string &text = name == "br" ? linePiece() : cachedDocument(name).text;
     std::vector<char> piece(text.size());
     Handle handle;
@@ -317,13 +328,8 @@ int runOnce(const std::string &operation, const std::string &name, int repeat) {
         } else if (operation == "tinyxml_rewritten") {
             ok = measured ? measuredBareParse(rewritten) : bareParse(rewritten);
         } else if (operation == "read_cycle") {
-            if (!measured && name != "br") {
-                // A first cycle checks what it hands out; its copies of the
-                // results change the heap, so a warm-up cycle follows it.
-                ok = readCycle(handle, piece, &handedOut) && handsOut(handedOut, cachedDocument(name));
-                restore(piece, text);
-            }
-            ok = ok && (measured ? measuredReadCycle(handle, piece, &handedOut) : readCycle(handle, piece, &handedOut));
+            ok = measured ? measuredReadCycle(handle, piece, &handedOut) : readCycle(handle, piece, &handedOut);
+            if (ok && name != "br") ok = sameCounts(handedOut, cachedDocument(name));
         } else if (sendData) {
             ok = measured ? measuredSendData(handle, piece) : sendPiece(handle, piece);
         } else {
@@ -340,7 +346,7 @@ int runOnce(const std::string &operation, const std::string &name, int repeat) {
                      "document %zu bytes; handle buffers: input %zu (%.2fx), arrays %zu (%.2fx), strings %zu "
                      "(%.2fx); this program's copies %zu bytes\n",
                      text.size(), held.input, held.input / size, held.arrays, held.arrays / size, held.strings,
-                     held.strings / size, text.capacity() + piece.size() + (name == "br" ? 0 : heapBytes(cachedDocument(name).expected)));
+                     held.strings / size, text.capacity() + piece.size());
     }
     return ok ? 0 : 1;
 }

@@ -24,6 +24,10 @@ require_packages() {
     fi
 }
 
+# Parallel jobs of every build and test run: QEB_JOBS when set (on a
+# machine shared with other work), otherwise one per core.
+QEB_JOBS="${QEB_JOBS:-$(nproc)}"
+
 # Packages the normal build and its test suite need.
 QEB_BUILD_PACKAGES=(cmake make g++ libtinyxml-dev libgtest-dev libbenchmark-dev)
 # The install test builds a consumer through pkg-config.

@@ -161,7 +161,7 @@ TEST_F(ThreadStressTest, QuickQuitRequestDoesNotWaitForTheSlotsLock) {
     EXPECT_EQ(__atomic_load_n(&slot.quitRequested, __ATOMIC_ACQUIRE), 1u);
 }
 
-// Steps of the handshake between a read cycle's parse function and the
+// Where a read cycle's parse function stands in its handshake with the
 // thread that raises the quit request while it runs.
 std::atomic<int> conversionStep{0};
 enum : int { kIdle, kParsing, kChecked };

@@ -1,16 +1,15 @@
-# The library and its tests build warning-free with both g++ and clang++,
-# each with its own C compiler for the C programs among the tests.
+#!/usr/bin/env bash
+# CI: the library, its tests, tool and benchmark build warning-free
+# (-Werror) with both g++ and clang++, each with its own C compiler for the
+# C programs among the tests (presets werror-gcc and werror-clang).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . scripts/require_packages.sh
-require_packages clang
-for compiler in g++ clang++; do
-    case "$compiler" in
-        g++) c_compiler=gcc ;;
-        clang++) c_compiler=clang ;;
-    esac
-    dir=build-werror-$compiler
-    CC=$c_compiler CXX=$compiler cmake -S . -B "$dir" -DQEB_WERROR=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$dir" -j"$(nproc)"
-    echo "warning-free: $compiler"
+require_packages "${QEB_BUILD_PACKAGES[@]}" clang
+
+for preset in werror-gcc werror-clang; do
+    echo "--- $preset"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j"$QEB_JOBS"
+    echo "warning-free: $preset"
 done

@@ -9,9 +9,8 @@ cd "$(dirname "$0")/../.."
 require_packages "${QEB_BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
 
 seconds="${QEB_FUZZ_SECONDS:-60}"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQEB_BUILD_FUZZ=ON \
-    -DQEB_SANITIZE=address-undefined -DQEB_BUILD_TESTS=OFF -DQEB_BUILD_TOOLS=OFF -DQEB_BUILD_BENCH=OFF
-cmake --build build-fuzz -j"$(nproc)"
+cmake --preset fuzz
+cmake --build --preset fuzz -j"$QEB_JOBS"
 
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

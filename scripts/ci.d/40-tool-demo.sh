@@ -1,4 +1,6 @@
-# The README's main-job command shows the example's cues, byte for byte.
+#!/usr/bin/env bash
+# CI: the README's main-job command (scripts/demo.sh, which sets up and
+# builds the default preset itself) shows the example's cues, byte for byte.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 expected=tools/tests/expected/clock-times.table

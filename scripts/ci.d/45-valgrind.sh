@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# CI: the normal optimised build (build/) of the test suite and the corpus
-# replays under valgrind's memcheck, which sees what the sanitizer builds do
-# not exercise: the real compiler output. The allocation-failure sweep is
-# left to the AddressSanitizer run: it replays its workflow thousands of
-# times, and TinyXML's own leak on std::bad_alloc is suppressed there.
+# CI: the normal optimised build (preset default, build/) of the test suite
+# and the corpus replays under valgrind's memcheck, which sees what the
+# sanitizer builds do not exercise: the real compiler output. The
+# allocation-failure sweep is left to the AddressSanitizer run: it replays
+# its workflow thousands of times, and TinyXML's own leak on std::bad_alloc
+# is suppressed there.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . scripts/require_packages.sh
 require_packages "${QEB_BUILD_PACKAGES[@]}" valgrind
-[ -f build/CMakeCache.txt ] || scripts/build.sh
-cmake --build build -j"$(nproc)"
+cmake --preset default >/dev/null
+cmake --build --preset default -j"$QEB_JOBS"
 
 # The suite takes about 90 s under memcheck and each replay a second; a run
 # still going after 15 minutes has hung, and timeout's status fails the step.

@@ -1,7 +1,13 @@
-# The benchmark builds with the rest and runs once at the smallest size: a
-# smoke run that proves it works, with no timing assertion.
+#!/usr/bin/env bash
+# CI: the benchmark (preset default) runs once at the smallest size: a
+# smoke run that proves it works and hands out each document's expected
+# conversion, with no timing assertion.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. scripts/require_packages.sh
+require_packages "${QEB_BUILD_PACKAGES[@]}"
+cmake --preset default >/dev/null
+cmake --build --preset default -j"$QEB_JOBS" --target qeb_subparse_bench
 bench=build/bench/qeb_subparse_bench
 [ -x "$bench" ] || { echo "benchmark not built: $bench" >&2; exit 1; }
 out=$("$bench" --benchmark_filter='cues:100(/|$)' --benchmark_min_time=0)

@@ -72,7 +72,10 @@ void releaseSlotBuffers(SubProtocolSlot &slot) {
     slot.keyValues = nullptr;
 }
 
-// Steps 6 to 11 of opening a handle, run on a claimed slot with its lock held.
+// Makes a claimed slot (its lock held) a handle for the caller's stream: the
+// type's parse function, the first buffers and capacities, the caller's
+// attributes. A read callback (the TTML reader takes none) and a type
+// without a parse function are refused before anything is allocated.
 int32_t openClaimedSlot(SubProtocolSlot &slot, int index, const SubCreateAttr &attr, uint32_t *outHandle) {
     slot.parseFn = parseFunctionForType(attr.subType);
     if (attr.readCallback != nullptr) {

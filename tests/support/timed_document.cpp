@@ -52,11 +52,17 @@ void TimedDocumentWriter::paragraph(const TimedParagraph &p) {
     document_.text += p.content;
     document_.text += "</p>";
 
-    if (p.begin.ms >= 0 && p.begin.ms < p.end.ms) {
+    const bool hasText = !p.text.empty();
+    if (hasText && p.begin.ms >= 0 && p.begin.ms < p.end.ms) {
         document_.expected.cues.push_back(
             {p.begin.ms + startShiftMs_, static_cast<int32_t>(p.end.ms - p.begin.ms), p.text, element});
     }
     expectPairs(p.before, element);
+    if (!hasText) {
+        const Attribute begin = plainAttribute("begin", p.begin.written());
+        const Attribute end = plainAttribute("end", p.end.written());
+        expectPairs(p.endFirst ? std::vector<Attribute>{end, begin} : std::vector<Attribute>{begin, end}, element);
+    }
     expectPairs(p.after, element);
     for (const Pair &pair : p.innerPairs) document_.expected.pairs.push_back({element + pair.elementIndex, pair.key, pair.value});
     elements_ += p.innerElements;

@@ -47,7 +47,9 @@ struct TimedParagraph {
     std::vector<Attribute> after;   // written behind them
     bool endFirst = false;          // end="" written ahead of begin=""
     std::string content;            // markup between the tags
-    std::string text;               // the cue text the library hands out
+    std::string text;               // the cue text the library hands out; empty:
+                                    // content starts with no text (an element,
+                                    // or nothing), so the times are pairs
     int32_t innerElements = 0;      // elements that start inside content
     std::vector<Pair> innerPairs;   // their attributes, numbered from 1 for the first of them
 };
@@ -68,8 +70,9 @@ public:
     // numbered from 1 for the first of them.
     void structure(const std::string &markup, int32_t elements = 0, const std::vector<Pair> &pairs = {});
 
-    // A paragraph; its cue is expected when its times make one (begin at 0
-    // or later and before end), its other attributes as pairs either way.
+    // A paragraph with text: its cue is expected when its times make one
+    // (begin at 0 or later and before end), its other attributes as pairs
+    // either way. Without text its times are pairs too, in their place.
     void paragraph(const TimedParagraph &paragraph);
 
     const GeneratedDocument &document() const { return document_; }
