@@ -134,14 +134,26 @@ void storeCue(StoringPass &pass, const char *text, int32_t elementNumber, int64_
     ++slot.nodeCount;
 }
 
-// "time stamp not correct,start:%lld,end:%lld!\n", formatted here: printf
-// took five times as many instructions.
+// Text of N bytes and its NUL, copied to end at `end`; returns its start.
+template <std::size_t N>
+char *textEndingAt(char *end, const char (&text)[N]) {
+    std::memcpy(end - (N - 1), text, N - 1);
+    return end - (N - 1);
+}
+
+// "time stamp not correct,start:%lld,end:%lld!\n", formatted here from its
+// end backwards and added in one piece: printf took five times as many
+// instructions.
 void addBadTimeStamp(PendingMessages &messages, int64_t begin, int64_t end) {
-    messages.addText(msg::kBadTimeStampStart);
-    messages.addDecimal(begin);
-    messages.addText(msg::kBadTimeStampEnd);
-    messages.addDecimal(end);
-    messages.addText(msg::kBadTimeStampClose);
+    char line[sizeof msg::kBadTimeStampStart + sizeof msg::kBadTimeStampEnd + sizeof msg::kBadTimeStampClose +
+              2 * PendingMessages::kLongestDecimal];
+    char *const lineEnd = line + sizeof line;
+    char *start = textEndingAt(lineEnd, msg::kBadTimeStampClose);
+    start = PendingMessages::decimalEndingAt(start, end);
+    start = textEndingAt(start, msg::kBadTimeStampEnd);
+    start = PendingMessages::decimalEndingAt(start, begin);
+    start = textEndingAt(start, msg::kBadTimeStampStart);
+    messages.add(start, static_cast<std::size_t>(lineEnd - start));
 }
 
 void storeTextElement(StoringPass &pass, const TiXmlElement &element, const char *text, int32_t elementNumber) {

@@ -42,22 +42,28 @@ public:
         add("\n", 1);
     }
 
-    // What printf's "%lld" gives. Times come from 32-bit sums, so the
-    // 64-bit division (a library call on 32-bit ARM) is left for values
-    // beyond them.
+    // What printf's "%lld" gives.
     void addDecimal(int64_t value) {
-        char digits[20];  // "-9223372036854775808"
+        char digits[kLongestDecimal];
         char *const end = digits + sizeof digits;
-        char *start = end;
+        const char *start = decimalEndingAt(end, value);
+        add(start, static_cast<std::size_t>(end - start));
+    }
+
+    // The digits of `value` written backwards to end at `end`; returns
+    // where they start. Times come from 32-bit sums, so the 64-bit division
+    // (a library call on 32-bit ARM) is left for values beyond them.
+    static constexpr std::size_t kLongestDecimal = 20;  // "-9223372036854775808"
+    static char *decimalEndingAt(char *end, int64_t value) {
         uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-        for (; magnitude > UINT32_MAX; magnitude /= 10) *--start = static_cast<char>('0' + magnitude % 10);
+        for (; magnitude > UINT32_MAX; magnitude /= 10) *--end = static_cast<char>('0' + magnitude % 10);
         uint32_t low = static_cast<uint32_t>(magnitude);
         do {
-            *--start = static_cast<char>('0' + low % 10);
+            *--end = static_cast<char>('0' + low % 10);
             low /= 10;
         } while (low != 0);
-        if (value < 0) *--start = '-';
-        add(start, static_cast<std::size_t>(end - start));
+        if (value < 0) *--end = '-';
+        return end;
     }
 
     // Writes what is pending, before anything printed another way.

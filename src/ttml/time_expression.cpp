@@ -85,7 +85,7 @@ int64_t offsetTimeMs(const char *text, PendingMessages &messages) {
     static const int kWidths[] = {2, 1};
     int fields[2] = {0, 0};
     if (scanFields(text, '.', kWidths, 2, fields) != 2) {
-        messages.add(msg::kBadOffsetTime);
+        messages.addText(msg::kBadOffsetTime);
         return -1;
     }
     return static_cast<int64_t>(fields[0] * 1000 + fields[1] * 100);
@@ -93,9 +93,12 @@ int64_t offsetTimeMs(const char *text, PendingMessages &messages) {
 
 // The clock scan read `fields` (kEndOfInput, 0, 2 or 3) numbers.
 int64_t refusedClockTime(int fields, PendingMessages &messages) {
-    static const char *const kByFields[] = {msg::kBadClockTimeEndOfInput, msg::kBadClockTimeNone, nullptr,
-                                            msg::kBadClockTimeTwo, msg::kBadClockTimeThree};
-    messages.add(kByFields[fields - kEndOfInput]);
+    switch (fields) {
+        case kEndOfInput: messages.addText(msg::kBadClockTimeEndOfInput); break;
+        case 0: messages.addText(msg::kBadClockTimeNone); break;
+        case 2: messages.addText(msg::kBadClockTimeTwo); break;
+        default: messages.addText(msg::kBadClockTimeThree); break;
+    }
     return -1;
 }
 

@@ -27,14 +27,14 @@ constexpr char kBadTimeStampClose[] = "!\n";
 // "ms error check it:%d!", around its number.
 constexpr char kFrameOutOfRangeStart[] = "ms error check it:";
 constexpr char kFrameOutOfRangeClose[] = "!";
-constexpr const char *kBadOffsetTime = "time format not correct!";
+constexpr char kBadOffsetTime[] = "time format not correct!";
 // "time format not correct:%d!" with each count of numbers the clock scan
 // can stop at short of four (one goes on to the offset form): written as
 // constants, since formatting them cost more than the scan.
-constexpr const char *kBadClockTimeEndOfInput = "time format not correct:-1!";
-constexpr const char *kBadClockTimeNone = "time format not correct:0!";
-constexpr const char *kBadClockTimeTwo = "time format not correct:2!";
-constexpr const char *kBadClockTimeThree = "time format not correct:3!";
+constexpr char kBadClockTimeEndOfInput[] = "time format not correct:-1!";
+constexpr char kBadClockTimeNone[] = "time format not correct:0!";
+constexpr char kBadClockTimeTwo[] = "time format not correct:2!";
+constexpr char kBadClockTimeThree[] = "time format not correct:3!";
 
 }  // namespace msg
 }  // namespace qeb
