@@ -7,12 +7,55 @@
  * attribute name/value pairs of the document's elements (SubKeyValue).
  *
  * Status: every entry point returns 0 on success and -1 on failure; every
- * failure prints its message on standard output.
+ * failure prints its message.
  *
- * Threads: the library starts none. Each handle has its own lock; calls on
- * different handles run in parallel, calls on one handle are serialised
- * (SUB_Parse_QuickQuitRequest excepted: it never waits). SUB_Parse_Init and
- * SUB_Parse_DeInit are not guarded and must run while nothing else does.
+ * The TTML read. An element is timed by its own attributes whose names
+ * contain "begin" or "end" (tts:end and endTime too), never by its parents';
+ * dur is kept as a pair, so an element with begin and dur is refused. Two
+ * time forms, fields of at most two digits: clock time hh:mm:ss:ff at 30
+ * frames a second, and offset time ss.t with one tenth ("12.5s"; any unit is
+ * read as seconds, "100.0s" and "00:00:01.500" are refused). A cue's text
+ * is the element's first child when that is text: "Hello <span>world</span>"
+ * gives "Hello". SUB_Parse_SendData turns each "<br/>", exactly these five
+ * bytes, into white space unless it ends the piece; "<br />", "<BR/>" and a
+ * "<br/>" at a piece's end stay tags, and the text behind them is lost.
+ * White space is condensed (runs become one blank, xml:space is ignored).
+ *
+ * Bytes and encodings. Text and values are handed on as the XML reader
+ * decodes them; raw bytes pass unchanged, invalid UTF-8 too, and nothing is
+ * transcoded. A character reference keeps its character, as UTF-8, only
+ * when the document reads as UTF-8: it starts with a UTF-8 byte order mark,
+ * or its first declaration before the root element names no encoding or
+ * UTF-8 (UTF8, any case). Otherwise (no declaration, ISO-8859-1, UTF-16...)
+ * a reference becomes one byte, its number modulo 256: "&#x20A9;" arrives
+ * as 0xA9, "&#xE9;" as the Latin-1 byte 0xE9, and "&#x100;" as a NUL that
+ * ends the text there. UTF-16 documents are refused (-1).
+ *
+ * Threads. The library starts none. Each handle has its own lock; calls on
+ * different handles run in parallel. The lock serialises calls, not cycles:
+ * a handle belongs to one thread from its first SUB_Parse_SendData until
+ * that thread has finished reading the arrays of its SUB_Parse_ReadSubNodes.
+ * Measured: 8 threads sharing one handle, each sending and reading its own
+ * one-cue document, got another thread's cue (or two) in 16 % to 23 % of
+ * 40 000 cycles and nothing to read in 7 % to 10 %. SUB_Parse_QuickQuitRequest
+ * never waits.
+ *
+ * SUB_Parse_Init and SUB_Parse_DeInit are not guarded and not counted: a
+ * second Init changes nothing, and any user's DeInit ends the library for
+ * every user in the process (their calls fail with "sub parase not init
+ * yet.") without releasing open handles. Call each once, while nothing else
+ * runs.
+ *
+ * Messages go to standard output only, through C stdio's stdout and its
+ * buffering (never flushed by the library); nothing goes to standard error.
+ *
+ * Memory. A read cycle's heap peak, measured with valgrind massif on x86-64,
+ * is 8.5 to 10.6 times the document held: the library's own buffers 2.3
+ * to 3.4 times (held text 1.0, arrays 1.1 to 1.7, cue and pair strings 0.2
+ * to 0.7; more attributes per element, more) and TinyXML's tree 5.7 to 8.3
+ * times, released when the cycle ends. The caller's own copy of what it
+ * sends comes on top. An open handle keeps at least 16 KiB of input buffer
+ * and 256 entries of each array.
  *
  * Every SUB_Parse_<Name> is also exported as QEB_SVR_SUB_Parse_<Name>, with
  * the same arguments and result.
@@ -186,7 +229,9 @@ QEB_SUBPARSE_API int32_t SUB_Parse_ReadSubNodes(uint32_t handle, int64_t timeBas
 
 /*
  * The TTML parse function (a SubParseFn). Converts the slot's held text;
- * the caller holds the slot's lock. readCallback is ignored.
+ * the caller holds the slot's lock. readCallback is ignored. A slot the
+ * caller built itself may hold an exact-size dataBuf: its text is read no
+ * further than dataCapacity and never written.
  */
 QEB_SUBPARSE_API int32_t TTML_Parse(SubProtocolSlot *slot, SubReadCallback readCallback, int64_t timeBaseMs);
 

@@ -31,6 +31,20 @@ std::string nested(std::size_t depth, const std::string &open = "<a>", const std
     return repeated(open, depth) + repeated(close, depth);
 }
 
+// Elements nested `depth` deep, level i opened by "<a>" and the text
+// text(i); vector steps over such text start at every offset of a block.
+template <typename Text>
+std::string nestedWithText(std::size_t depth, Text text) {
+    std::string document;
+    for (std::size_t i = 0; i < depth; ++i) document += "<a>" + text(i);
+    return document + repeated("</a>", depth);
+}
+
+// Sixteen different lengths of ASCII, then six CJK characters (18 bytes).
+std::string cjkAfter(std::size_t level) {
+    return std::string(level % 16, 'x') + "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe5\xad\x97\xe5\xb9\x95";
+}
+
 struct NestingCase {
     const char *name;
     std::string text;
@@ -118,8 +132,45 @@ INSTANTIATE_TEST_SUITE_P(
                     "\xef\xbb\xbf<?xml\xef\xbb\xbfversion='>'?>" + nested(kOver), false},
         NestingCase{"ByteOrderMarkAfterADeclarationEqualsSign",
                     "\xef\xbb\xbf<?xml version=\xef\xbf\xbf'>'?>" + nested(kOver), false},
+        // Vector steps over UTF-8 text must land where TinyXML does, after
+        // whole characters at every offset, and see a tag a lead byte hides.
+        NestingCase{"CjkTextAtTheBound", kUtf8 + nestedWithText(kMaxElementDepth, cjkAfter), true},
+        NestingCase{"CjkTextOverTheBound", kUtf8 + nestedWithText(kOver, cjkAfter), false},
+        NestingCase{"LeadBytesAfterCjkHideEndTags",
+                    kUtf8 + repeated("<a>", 3) +
+                        [] {
+                            std::string levels;
+                            for (std::size_t i = 0; i < kOver; ++i) {
+                                const char *leads[] = {"\xc3", "\xe3", "\xf0"};
+                                levels += "<a>" + cjkAfter(i) + leads[i % 3] + "</a>";
+                            }
+                            return levels;
+                        }(),
+                    false},
+        NestingCase{"LeadBytesAfterCjkHideQuotes",
+                    kUtf8 + "<r t=\"" + cjkAfter(5) + cjkAfter(9) + "\xe3\">" + nested(kOver) + "\"></r>", true},
+        NestingCase{"BytesThatAreNoUtf8BeforeTags",
+                    kUtf8 + nestedWithText(kOver, [](std::size_t i) { return repeated("\xe3z\x80\xff", 5 + i % 7); }),
+                    false},
+        NestingCase{"LatinOneTextAtTheBound",
+                    kLatin1 + nestedWithText(kMaxElementDepth, [](std::size_t i) { return repeated("\xe9\xe3", 9 + i % 5); }),
+                    true},
         NestingCase{"Empty", "", true}),
     [](const ::testing::TestParamInfo<NestingCase> &info) { return std::string(info.param.name); });
+
+// Where vector steps run out near the end of the text they must resume on
+// a byte TinyXML lands on, never inside a character that hides a tag.
+TEST(NestingDepthNearTheEnd, ResumesWhereTinyXmlLands) {
+    for (std::size_t padding = 0; padding < 48; ++padding) {
+        const std::string text =
+            kUtf8 + "<r>" + cjkAfter(padding / 16) + std::string(padding, 'y') + "\xe3<b>\xe6\x97\xa5</r>";
+        TiXmlDocument document;
+        document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+        ASSERT_FALSE(document.Error()) << padding;
+        ASSERT_EQ(treeDepth(document), 1u) << padding;
+        EXPECT_TRUE(qeb::nestingWithin(text.c_str(), 1)) << "padding " << padding;
+    }
+}
 
 // TinyXML lower-cases declaration keywords with the C library's tolower,
 // so in a host locale where a high byte lowers to an ASCII letter (Turkish

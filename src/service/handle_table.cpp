@@ -70,6 +70,7 @@ void releaseSlotBuffers(SubProtocolSlot &slot) {
     slot.dataBuf = nullptr;
     slot.nodes = nullptr;
     slot.keyValues = nullptr;
+    rememberPaddedBuffer(slot);
 }
 
 // Makes a claimed slot (its lock held) a handle for the caller's stream: the
@@ -92,6 +93,7 @@ int32_t openClaimedSlot(SubProtocolSlot &slot, int index, const SubCreateAttr &a
     }
     slot.dataLength = 0;
     slot.dataCapacity = kInitialDataCapacity;
+    rememberPaddedBuffer(slot);
     slot.keyValueCapacity = kInitialEntries;
     slot.keyValueCount = 0;
     slot.nodeCapacity = kInitialEntries;

@@ -1,5 +1,6 @@
 // SUB_Parse_SendData: appends a piece of text to a handle's input buffer,
 // after the line-break rewrite, growing the buffer to exactly what it holds.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,18 +15,37 @@
 namespace qeb {
 namespace {
 
+struct PaddedBuffer {
+    const uint8_t *buffer;
+    uint32_t capacity;
+};
+// One entry per slot of subProtocol, each guarded by its slot's lock.
+PaddedBuffer paddedBuffers[SUB_PARSE_MAX_HANDLES];
+
+// The index of the slot in subProtocol, or -1 for any other slot. Compared
+// as addresses: a caller's slot lies in no array of the library's.
+int tableIndex(const SubProtocolSlot &slot) {
+    const auto address = reinterpret_cast<std::uintptr_t>(&slot);
+    const auto first = reinterpret_cast<std::uintptr_t>(&subProtocol[0]);
+    if (address < first || address >= first + sizeof subProtocol) return -1;
+    const std::uintptr_t offset = address - first;
+    return offset % sizeof(SubProtocolSlot) == 0 ? static_cast<int>(offset / sizeof(SubProtocolSlot)) : -1;
+}
+
 // Grows the input buffer to exactly `needed` bytes (plus the spare bytes the
 // document parse writes its terminator into). On failure everything held is
 // released and the buffer is left empty.
 bool growInputBuffer(SubProtocolSlot &slot, uint64_t needed, uint32_t pieceLength) {
     if (needed <= UINT32_MAX && growExactly(&slot.dataBuf, static_cast<std::size_t>(needed) + kHeldTextPadding)) {
         slot.dataCapacity = static_cast<uint32_t>(needed);
+        rememberPaddedBuffer(slot);
         return true;
     }
     std::free(slot.dataBuf);
     slot.dataBuf = nullptr;
     slot.dataLength = 0;
     slot.dataCapacity = 0;
+    rememberPaddedBuffer(slot);
     std::printf(msg::kGrowFailed, static_cast<int>(pieceLength));
     return false;
 }
@@ -49,6 +69,18 @@ int32_t appendPiece(SubProtocolSlot &slot, uint8_t *piece, uint32_t length) {
 }
 
 }  // namespace
+
+void rememberPaddedBuffer(const SubProtocolSlot &slot) {
+    const int index = tableIndex(slot);
+    if (index >= 0) paddedBuffers[index] = {slot.dataBuf, slot.dataCapacity};
+}
+
+bool hasPaddedBuffer(const SubProtocolSlot &slot) {
+    const int index = tableIndex(slot);
+    return index >= 0 && slot.dataBuf != nullptr && paddedBuffers[index].buffer == slot.dataBuf &&
+           paddedBuffers[index].capacity == slot.dataCapacity;
+}
+
 }  // namespace qeb
 
 using namespace qeb;

@@ -1,9 +1,11 @@
 // TTML_Parse: parses a slot's held text as one XML document, counts what it
 // can yield, grows the result arrays once to exactly that and stores the
-// cues and pairs. Relies on the input buffer's spare bytes (held_text.h).
+// cues and pairs. Ends the text in the input buffer's spare bytes
+// (held_text.h), or in a copy for a slot whose buffer has none.
 #include <tinyxml.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 
@@ -17,20 +19,48 @@
 namespace qeb {
 namespace {
 
-// Ends the document text at its first NUL (or at dataLength) and puts
-// enough NULs behind it that the reader cannot step past them.
-const char *terminatedText(SubProtocolSlot &slot) {
-    uint8_t *text = slot.dataBuf;
-    const void *firstNul = std::memchr(text, 0, slot.dataLength);
-    uint8_t *end = firstNul != nullptr ? static_cast<uint8_t *>(const_cast<void *>(firstNul)) : text + slot.dataLength;
-    std::memset(end, 0, kHeldTextPadding);
-    return reinterpret_cast<const char *>(text);
-}
+// The document text: the slot's held bytes up to the first NUL or
+// dataLength, with kHeldTextPadding NULs behind them so that the reader
+// cannot step past them. Written in place into the spare bytes of the
+// library's own input buffer; any other slot's bytes (one TTML_Parse was
+// handed by its caller) are read no further than dataCapacity and copied.
+class DocumentText {
+public:
+    explicit DocumentText(SubProtocolSlot &slot) {
+        const uint32_t length = slot.dataLength < slot.dataCapacity ? slot.dataLength : slot.dataCapacity;
+        const void *firstNul = std::memchr(slot.dataBuf, 0, length);
+        const std::size_t textLength =
+            firstNul != nullptr ? static_cast<std::size_t>(static_cast<const uint8_t *>(firstNul) - slot.dataBuf)
+                                : length;
+        uint8_t *text = slot.dataBuf;
+        if (!hasPaddedBuffer(slot)) {
+            copy_ = static_cast<uint8_t *>(std::malloc(textLength + kHeldTextPadding));
+            if (copy_ == nullptr) return;
+            std::memcpy(copy_, slot.dataBuf, textLength);
+            text = copy_;
+        }
+        std::memset(text + textLength, 0, kHeldTextPadding);
+        text_ = reinterpret_cast<const char *>(text);
+    }
+    ~DocumentText() { std::free(copy_); }
+    DocumentText(const DocumentText &) = delete;
+    DocumentText &operator=(const DocumentText &) = delete;
 
-// TinyXML reports allocation failure by throwing; that is a document that
-// could not be parsed, never an exception for the caller.
+    // Null when the copy could not be allocated.
+    const char *text() const { return text_; }
+
+private:
+    uint8_t *copy_ = nullptr;
+    const char *text_ = nullptr;
+};
+
+// TinyXML reports allocation failure by throwing, also from the nesting
+// guard's reading of a declaration; that is a document that could not be
+// parsed, never an exception for the caller. Too deep a document would
+// overflow the stack inside TinyXML.
 bool parseDocument(TiXmlDocument &document, const char *text) {
     try {
+        if (!nestingWithinBound(text)) return false;
         document.Parse(text, nullptr, TIXML_ENCODING_UNKNOWN);
         return !document.Error();
     } catch (const std::exception &) {
@@ -58,9 +88,8 @@ int32_t convertDocument(SubProtocolSlot &slot, TiXmlDocument &document, int64_t 
         std::fputs(msg::kDataInvalid, stdout);
         return -1;
     }
-    // Too deep a document would overflow the stack inside TinyXML.
-    const char *text = terminatedText(slot);
-    if (!nestingWithinBound(text) || !parseDocument(document, text)) {
+    const DocumentText text(slot);
+    if (text.text() == nullptr || !parseDocument(document, text.text())) {
         std::fputs(msg::kXmlError, stdout);
         return -1;
     }

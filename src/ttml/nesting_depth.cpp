@@ -1,16 +1,14 @@
 // Counts element nesting the way TinyXML 2.6.2 will build it, without
 // building anything. Each construct is skipped exactly as far as TinyXML
 // reads it: skipping further could hide start tags TinyXML then nests,
-// skipping less could show end tags TinyXML never sees. That includes the
-// encoding TinyXML settles on: reading UTF-8 it steps over a lead byte and
-// the bytes its table says follow, in text and quoted values, whatever they
-// are. Where TinyXML stops, so does the count: nothing behind is parsed.
+// skipping less could show end tags TinyXML never sees. So the reading rules
+// (characters, entities, white space, name starts, keywords, the XML
+// declaration) are TinyXML's own functions; what is left here is which
+// construct comes next and the steps that pass over runs nothing can hide in.
 #include "ttml/nesting_depth.h"
 
 #include <tinyxml.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 
@@ -23,39 +21,56 @@
 namespace qeb {
 namespace {
 
-// TinyXML's white space, in the same locale TinyXML reads it in.
-bool isTinyXmlSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) || c == '\n' || c == '\r'; }
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// TinyXML takes '_', ASCII letters and every byte from 127 up as the start
-// of an element name.
-bool startsElementName(char c) {
-    return isAsciiLetter(c) || c == '_' || static_cast<unsigned char>(c) >= 127;
-}
-bool continuesName(char c) {
-    return startsElementName(c) || isDigit(c) || c == '-' || c == '.' || c == ':';
-}
-
-// The three byte order marks TinyXML passes over as white space in UTF-8.
-bool isByteOrderMark(const char *p) {
-    const auto *u = reinterpret_cast<const unsigned char *>(p);
-    return u[0] == 0xEF && ((u[1] == 0xBB && u[2] == 0xBF) || (u[1] == 0xBF && (u[2] == 0xBE || u[2] == 0xBF)));
-}
-
-bool startsWith(const char *p, const char *prefix) { return std::strncmp(p, prefix, std::strlen(prefix)) == 0; }
-
-// TinyXML's own case-blind keyword test. Its lower-casing depends on the
-// locale and on whether char is signed (it is not on ARM), so only the
-// same function gives the same answer for every byte.
+// TinyXML's reading functions are protected statics of TiXmlBase.
 struct TinyXmlRules : TiXmlBase {
+    using TiXmlBase::GetChar;
+    using TiXmlBase::IsAlpha;
+    using TiXmlBase::SkipWhiteSpace;
     using TiXmlBase::StringEqual;
 };
 
-bool startsWithKeyword(const char *p, const char *keyword, bool utf8) {
-    // StringEqual asserts on an empty text.
-    return *p != '\0' &&
-           TinyXmlRules::StringEqual(p, keyword, true, utf8 ? TIXML_ENCODING_UTF8 : TIXML_ENCODING_UNKNOWN);
+// How many bytes TinyXML's UTF-8 reading steps over from this byte.
+int utf8Length(char c) { return TiXmlBase::utf8ByteTable[static_cast<unsigned char>(c)]; }
+
+// Whether TinyXML, having landed on `from` and reading UTF-8, also lands on
+// q: no byte from `from` on in the three before q starts a character
+// reaching past q, so no step can jump over it.
+inline bool landsOn(const char *from, const char *q) {
+    if (q - from >= 3) {
+        // Most text before a tag is ASCII: no character to reach past.
+        if (((q[-1] | q[-2] | q[-3]) & 0x80) == 0) return true;
+        return utf8Length(q[-1]) <= 1 && utf8Length(q[-2]) <= 2 && utf8Length(q[-3]) <= 3;
+    }
+    for (const char *i = from; i < q; ++i) {
+        if (i + utf8Length(*i) > q) return false;
+    }
+    return true;
+}
+
+// Where vector steps leave a run of text: `from` is the byte TinyXML's
+// reading goes on from, and it must read byte by byte before `until`,
+// where TinyXML's characters hid where it lands (from itself: nowhere).
+struct Resume {
+    const char *from;
+    const char *until;
+};
+
+// Resumes at q if TinyXML lands there, else at one of the three bytes
+// before q it lands on; failing those (bytes that are no UTF-8), at `from`,
+// reading byte by byte up to `until`.
+Resume resumeAt(const char *from, const char *q, const char *until, bool utf8) {
+    if (!utf8) return {q, q};
+    for (const char *candidate = q; candidate >= from && candidate > q - 4; --candidate) {
+        if (landsOn(from, candidate)) return {candidate, candidate};
+    }
+    return {from, until};
+}
+
+// Resumes at a byte that needs a look if TinyXML lands right on it, the
+// rule; one hidden behind a character is read up to byte by byte.
+inline Resume resumeAtCandidate(const char *from, const char *candidate, bool utf8) {
+    if (!utf8 || landsOn(from, candidate)) return {candidate, candidate};
+    return {from, candidate + 1};
 }
 
 // Past the first occurrence of terminator, or null at the end of the text.
@@ -80,50 +95,45 @@ constexpr TagStops kTagStops;
 
 // Bytes where a run of TinyXML's character reading needs a look: the byte
 // sought ('<' in text, the quote in a value), the text's end, '&', and in
-// UTF-8 every lead byte. One table per byte sought and encoding.
-struct CharacterStops {
-    bool stops[2][3][256] = {};
-    constexpr CharacterStops() : stops() {
+// UTF-8 every byte TinyXML's table makes a lead byte. One table per byte
+// sought and encoding.
+class CharacterStops {
+public:
+    CharacterStops() {
         const char sought[3] = {'<', '"', '\''};
         for (int utf8 = 0; utf8 < 2; ++utf8) {
             for (int kind = 0; kind < 3; ++kind) {
-                bool *table = stops[utf8][kind];
-                table[0] = true;
-                table[static_cast<unsigned char>('&')] = true;
-                table[static_cast<unsigned char>(sought[kind])] = true;
-                // The lead bytes of TinyXML's table: 0xC2 to 0xF4.
-                for (int byte = 0xC2; utf8 == 1 && byte <= 0xF4; ++byte) table[byte] = true;
+                bool *table = stops_[utf8][kind];
+                for (int byte = 0; byte < 256; ++byte) {
+                    table[byte] = byte == 0 || byte == '&' || byte == static_cast<unsigned char>(sought[kind]) ||
+                                  (utf8 == 1 && TiXmlBase::utf8ByteTable[byte] > 1);
+                }
             }
         }
     }
+    using ForEncoding = const bool (*)[256];
+    ForEncoding forEncoding(bool utf8) const { return stops_[utf8 ? 1 : 0]; }
     template <char kSought>
-    const bool *forReading(bool utf8) const {
-        return stops[utf8 ? 1 : 0][kSought == '<' ? 0 : kSought == '"' ? 1 : 2];
+    static constexpr int kind() {
+        return kSought == '<' ? 0 : kSought == '"' ? 1 : 2;
     }
-};
-constexpr CharacterStops kCharacterStops;
 
-#if !defined(QEB_SSE2_SCANS)
-// Whether any of the eight bytes at p is the byte sought, '&' or NUL or,
-// reading UTF-8, has its high bit set (a lead byte may be among them).
-bool wordHasStop(const char *p, char sought, bool utf8) {
-    constexpr uint64_t kOnes = 0x0101010101010101ull;
-    constexpr uint64_t kHighs = 0x8080808080808080ull;
-    uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    auto hasZeroByte = [](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
-    return hasZeroByte(word) || hasZeroByte(word ^ (kOnes * static_cast<unsigned char>(sought))) ||
-           hasZeroByte(word ^ (kOnes * static_cast<unsigned char>('&'))) || (utf8 && (word & kHighs) != 0);
-}
-#endif
+private:
+    bool stops_[2][3][256] = {};
+};
+
+// Built before main: TinyXML's table is constant data.
+const CharacterStops kCharacterStops;
+
+// Vector steps pass over runs holding nothing to look at while all their
+// bytes lie before `end` (the text's NUL, so none of them is NUL), and stop
+// at a byte that may need a look or where fewer bytes remain. In UTF-8 text
+// TinyXML steps over whole characters, which may hide a byte; but it cannot
+// step over a byte that no character before it reaches past (landsOn), so
+// the steps look for the bytes that matter alone and settle where TinyXML
+// is only where they stop: as fast over CJK or accented text as over ASCII.
 
 #if defined(QEB_SSE2_SCANS)
-// Vector steps that pass over runs holding nothing to look at, 16 bytes a
-// step while the step's bytes lie before `end` (the text's NUL, so none of
-// them is NUL); they stop at the first byte that may need a look, or where
-// fewer bytes remain. Markup runs are short: one step usually reaches the
-// byte sought, where a byte loop takes a table look-up per byte.
-
 // In a start tag: a quote or '>'.
 inline const char *toTagCandidate(const char *p, const char *end) {
     const __m128i quote = _mm_set1_epi8('"');
@@ -139,173 +149,105 @@ inline const char *toTagCandidate(const char *p, const char *end) {
     return p;
 }
 
-// In text or a quoted value: the byte sought, a character reference ("&#",
-// which may pass over markup), and reading UTF-8 any byte with its high bit
-// set (a lead byte may be among them). A named entity or a lone '&' holds
-// nothing sought, so passing it byte by byte lands where TinyXML does.
-inline const char *toCharacterCandidate(const char *p, const char *end, char sought, bool highBits) {
+// In text or a quoted value, from a byte TinyXML lands on: the byte sought
+// or a character reference ("&#", which may pass over markup). A named
+// entity or a lone '&' holds nothing sought, so passing it byte by byte
+// lands where TinyXML does.
+inline Resume toCharacterCandidate(const char *from, const char *end, char sought, bool utf8) {
     const __m128i wanted = _mm_set1_epi8(sought);
     const __m128i ampersand = _mm_set1_epi8('&');
     const __m128i hash = _mm_set1_epi8('#');
-    // Keeps each byte's high bit reading UTF-8, nothing otherwise.
-    const __m128i highBit = _mm_set1_epi8(highBits ? static_cast<char>(0x80) : 0);
+    const char *p = from;
     for (; end - p >= 17; p += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 1));
         const __m128i reference = _mm_and_si128(_mm_cmpeq_epi8(bytes, ampersand), _mm_cmpeq_epi8(next, hash));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, wanted), reference),
-                                         _mm_and_si128(bytes, highBit));
-        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
-        if (mask != 0) return p + __builtin_ctz(mask);
+        const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(bytes, wanted), reference);
+        const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(hit));
+        if (hits != 0) {
+            const int first = __builtin_ctz(hits);
+            // No high bit in the block before it, and no byte before the
+            // block that matters: TinyXML lands on it.
+            const unsigned highsBefore = static_cast<unsigned>(_mm_movemask_epi8(bytes)) & ((1u << first) - 1);
+            if (highsBefore == 0 && (first >= 3 || p == from)) return {p + first, p + first};
+            return resumeAtCandidate(from, p + first, utf8);
+        }
     }
-    return p;
+    return resumeAt(from, p, p, utf8);
+}
+#else
+// Words of eight bytes, in text only (values are too short to gain): a word
+// holding neither the byte sought, '&' nor NUL is passed.
+inline Resume toCharacterCandidate(const char *from, const char *end, char sought, bool utf8) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    auto hasZeroByte = [](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+    const char *p = from;
+    for (; end - p >= 8; p += 8) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        if (hasZeroByte(word) || hasZeroByte(word ^ (kOnes * static_cast<unsigned char>(sought))) ||
+            hasZeroByte(word ^ (kOnes * static_cast<unsigned char>('&')))) {
+            const char *candidate = p;
+            while (*candidate != '\0' && *candidate != sought && *candidate != '&') ++candidate;
+            return resumeAtCandidate(from, candidate, utf8);
+        }
+    }
+    return resumeAt(from, p, p, utf8);
 }
 #endif
-
-// The named entity at the '&' at p, one of TinyXML's five: where it ends and
-// the byte it stands for; null for any other '&'. Compared byte by byte, so
-// a NUL stops the comparison.
-const char *pastNamedEntity(const char *p, char *byte) {
-    char stands = 0;
-    std::size_t length = 0;
-    switch (p[1]) {
-    case 'a':
-        if (p[2] == 'm' && p[3] == 'p' && p[4] == ';') stands = '&', length = 5;
-        if (p[2] == 'p' && p[3] == 'o' && p[4] == 's' && p[5] == ';') stands = '\'', length = 6;
-        break;
-    case 'l':
-    case 'g':
-        if (p[2] == 't' && p[3] == ';') stands = p[1] == 'l' ? '<' : '>', length = 4;
-        break;
-    case 'q':
-        if (p[2] == 'u' && p[3] == 'o' && p[4] == 't' && p[5] == ';') stands = '"', length = 6;
-        break;
-    default: break;
-    }
-    if (length == 0) return nullptr;
-    *byte = stands;
-    return p + length;
-}
-
-// Where TinyXML's entity reading goes on from the '&' at p; null where it
-// gives up, which ends its parse. A character reference runs to the next
-// ';' anywhere behind it and counts when only digits lie between that ';'
-// and the nearest 'x' (hexadecimal) or '#' before it: whatever else it
-// spans, markup included, is passed over.
-const char *pastEntity(const char *p) {
-    if (p[1] == '#' && p[2] != '\0') {
-        const bool hex = p[2] == 'x';
-        if (hex && p[3] == '\0') return nullptr;
-        const char *semicolon = std::strchr(p + (hex ? 3 : 2), ';');
-        if (semicolon == nullptr) return nullptr;
-        for (const char *q = semicolon - 1; *q != (hex ? 'x' : '#'); --q) {
-            const bool digit = isDigit(*q) || (hex && ((*q >= 'a' && *q <= 'f') || (*q >= 'A' && *q <= 'F')));
-            if (!digit) return nullptr;
-        }
-        return semicolon + 1;
-    }
-    // A named entity is passed whole; any other '&' is one character.
-    char byte = 0;
-    const char *named = pastNamedEntity(p, &byte);
-    return named != nullptr ? named : p + 1;
-}
-
-// A digit of a character reference, as TinyXML reads it.
-uint32_t digitValue(char c) {
-    if (isDigit(c)) return static_cast<uint32_t>(c - '0');
-    return static_cast<uint32_t>((c | 0x20) - 'a' + 10);
-}
-
-// The byte TinyXML makes of the character reference at p, read back from
-// its ';' to the nearest 'x' or '#' (one byte, as before any encoding is
-// settled), and where it ends. Called on references pastEntity passes; any
-// other ends the value with a 0.
-char referencedByte(const char *p, const char **next) {
-    const bool hex = p[2] == 'x';
-    const char *semicolon = std::strchr(p + (hex ? 3 : 2), ';');
-    if (semicolon == nullptr) {
-        *next = p + std::strlen(p);
-        return '\0';
-    }
-    uint32_t code = 0;
-    uint32_t weight = 1;
-    for (const char *q = semicolon - 1; *q != (hex ? 'x' : '#'); --q) {
-        code += weight * digitValue(*q);
-        weight *= hex ? 16 : 10;
-    }
-    *next = semicolon + 1;
-    return static_cast<char>(code);
-}
-
-// The value TinyXML gives a quoted declaration attribute, as far as deciding
-// the encoding needs it, as a C string in `out` (at most `capacity` bytes
-// and the NUL): the five entities and character references decoded, any
-// other '&' dropped (TinyXML appends nothing for it), and a reference to 0
-// ending it, as it ends TinyXML's string.
-void decodedPrefix(const char *value, const char *end, char *out, std::size_t capacity) {
-    std::size_t kept = 0;
-    const char *p = value;
-    while (p < end && kept < capacity) {
-        char byte = *p;
-        const char *next = p + 1;
-        if (*p == '&' && p[1] == '#' && p[2] != '\0') {
-            byte = referencedByte(p, &next);
-        } else if (*p == '&') {
-            const char *named = pastNamedEntity(p, &byte);
-            if (named == nullptr) {
-                p = next;
-                continue;
-            }
-            next = named;
-        }
-        if (byte == '\0') break;
-        out[kept++] = byte;
-        p = next;
-    }
-    out[kept] = '\0';
-}
 
 class NestingScan {
 public:
     explicit NestingScan(const char *text) : text_(text), end_(text + std::strlen(text)) {
         // A UTF-8 byte order mark first settles the encoding before anything.
-        if (startsWith(text, "\xEF\xBB\xBF")) {
-            utf8_ = true;
-            settled_ = true;
+        if (*text != '\0' && TinyXmlRules::StringEqual(text, "\xEF\xBB\xBF", false, TIXML_ENCODING_UNKNOWN)) {
+            setEncoding(TIXML_ENCODING_UTF8);
         }
     }
 
     bool within(std::size_t bound);
 
 private:
-    // Steps over one character as TinyXML reads it: an entity, or a UTF-8
-    // lead byte and the bytes its table says follow. Null where TinyXML
-    // stops: at the text's end (stepping into the NULs behind it) or on an
-    // entity it gives up on.
-    const char *pastCharacter(const char *p) const {
-        if (*p == '&') return pastEntity(p);
-        const int length = utf8_ ? TiXmlBase::utf8ByteTable[static_cast<unsigned char>(*p)] : 1;
-        for (int i = 0; i < length; ++i, ++p) {
-            if (*p == '\0') return nullptr;
-        }
-        return p;
+    bool utf8() const { return encoding_ == TIXML_ENCODING_UTF8; }
+    void setEncoding(TiXmlEncoding encoding) {
+        encoding_ = encoding;
+        stops_ = kCharacterStops.forEncoding(utf8());
     }
 
-    // The first `kWanted` byte TinyXML's character reading lands on. Runs
-    // with nothing to look at are passed 16 bytes at a time; without SSE2,
-    // words of eight bytes in text only (values are too short to gain).
+    // Whether p starts with `literal`, as TinyXML tests it.
+    bool startsWith(const char *p, const char *literal, bool ignoreCase) const {
+        // StringEqual asserts on an empty text.
+        return *p != '\0' && TinyXmlRules::StringEqual(p, literal, ignoreCase, encoding_);
+    }
+
+    // Steps over one character as TinyXML reads it; null where TinyXML
+    // stops: past the text's end (into the NULs behind it) or on an entity
+    // it gives up on.
+    const char *pastCharacter(const char *p) const {
+        char value[4];
+        int length = 0;
+        const char *next = TinyXmlRules::GetChar(p, value, &length, encoding_);
+        return next != nullptr && next <= end_ ? next : nullptr;
+    }
+
+    // The first `kWanted` byte TinyXML's character reading lands on.
     // One copy per byte sought: the scan runs once per value and text.
     template <char kWanted>
     const char *findCharacter(const char *p) const {
-        const bool *stops = kCharacterStops.forReading<kWanted>(utf8_);
-        for (;;) {
+        const bool *stops = stops_[CharacterStops::kind<kWanted>()];
 #if defined(QEB_SSE2_SCANS)
-            p = toCharacterCandidate(p, end_, kWanted, utf8_);
+        constexpr bool kVectorSteps = true;
 #else
-            if (kWanted == '<') {
-                while (end_ - p >= 8 && !wordHasStop(p, kWanted, utf8_)) p += 8;
-            }
+        constexpr bool kVectorSteps = kWanted == '<';
 #endif
+        const char *byteByByteUntil = p;
+        for (;;) {
+            if (kVectorSteps && p >= byteByByteUntil) {
+                const Resume resume = toCharacterCandidate(p, end_, kWanted, utf8());
+                p = resume.from;
+                byteByByteUntil = resume.until;
+            }
             while (!stops[static_cast<unsigned char>(*p)]) ++p;
             if (*p == kWanted) return p;
             if (*p == '\0') return nullptr;
@@ -319,37 +261,29 @@ private:
         return quote == '"' ? findCharacter<'"'>(p) : findCharacter<'\''>(p);
     }
 
-    // White space as TinyXML skips it between nodes and inside a
-    // declaration: once it reads UTF-8, byte order marks count as white space.
-    const char *skipWhiteSpace(const char *p) const {
-        for (;;) {
-            if (utf8_ && isByteOrderMark(p)) {
-                p += 3;
-            } else if (isTinyXmlSpace(*p)) {
-                ++p;
-            } else {
-                return p;
-            }
-        }
+    // TinyXML's start of an element's name. The C library takes the 26
+    // ASCII letters for letters in every locale, so only other bytes need
+    // TinyXML's call.
+    bool startsElementName(char c) const {
+        const bool asciiLetter = static_cast<unsigned>((c | 0x20) - 'a') < 26u;
+        return asciiLetter || c == '_' || TinyXmlRules::IsAlpha(static_cast<unsigned char>(c), encoding_);
     }
 
     // Between top-level nodes TinyXML takes white space and nodes only: any
     // other byte ends its parse.
     const char *nextTopLevelNode(const char *p) const {
-        p = skipWhiteSpace(p);
-        return *p == '<' ? p : nullptr;
+        p = TinyXmlRules::SkipWhiteSpace(p, encoding_);
+        return p != nullptr && *p == '<' ? p : nullptr;
     }
 
     const char *pastStartTag(const char *p, bool *selfClosing) const;
-    const char *pastDeclarationAttribute(const char *p, bool keepsValue);
     const char *pastDeclaration(const char *p);
 
     const char *text_;
     const char *end_;  // the text's NUL
     std::size_t depth_ = 0;
-    bool utf8_ = false;
-    bool settled_ = false;            // the encoding TinyXML reads in is known
-    char encoding_[9] = {};  // the encoding this declaration names, as a C string
+    TiXmlEncoding encoding_ = TIXML_ENCODING_UNKNOWN;
+    CharacterStops::ForEncoding stops_ = kCharacterStops.forEncoding(false);
 };
 
 // A start tag from its name on: quoted values may hold '>' and "/>". Sets
@@ -373,81 +307,32 @@ const char *NestingScan::pastStartTag(const char *p, bool *selfClosing) const {
     }
 }
 
-// An attribute of the XML declaration, read as TinyXML reads it: name, '=',
-// then a quoted value (entities decoded) or one ending at white space, '/'
-// or '>' (taken as it stands).
-// `keepsValue` when it is the encoding of a declaration that settles it:
-// TinyXML still takes one byte a character then, as decodedPrefix does.
-const char *NestingScan::pastDeclarationAttribute(const char *p, bool keepsValue) {
-    while (continuesName(*p)) ++p;
-    p = skipWhiteSpace(p);
-    if (*p != '=') return nullptr;
-    p = skipWhiteSpace(p + 1);
-    const char *value = p;
-    if (*p == '"' || *p == '\'') {
-        ++value;
-        const char *end = findClosingQuote(value, *p);
-        if (end == nullptr) return nullptr;
-        if (keepsValue) decodedPrefix(value, end, encoding_, sizeof encoding_ - 1);
-        p = end + 1;
-    } else {
-        while (*p != '\0' && !isTinyXmlSpace(*p) && *p != '/' && *p != '>') {
-            if (*p == '"' || *p == '\'') return nullptr;
-            ++p;
-        }
-        if (keepsValue) {
-            const std::size_t kept = std::min<std::size_t>(static_cast<std::size_t>(p - value), sizeof encoding_ - 1);
-            std::memcpy(encoding_, value, kept);
-            encoding_[kept] = '\0';
-        }
-    }
-    return p;
-}
-
-// "<?xml": quotes count only in the three attributes TinyXML reads there;
-// anything else is passed over up to white space or '>'. The first one at
-// the top level settles the encoding: UTF-8 when it names none or UTF-8.
+// "<?xml", read by TinyXML's own declaration parse (which allocates its
+// strings). The first one at the top level settles the encoding as
+// TinyXML's document does: UTF-8 when it names none or UTF-8.
 const char *NestingScan::pastDeclaration(const char *p) {
-    const bool settles = depth_ == 0 && !settled_;
-    encoding_[0] = '\0';
-    bool closed = false;
-    p += 5;
-    while (*p != '\0' && !closed) {
-        if (*p == '>') {
-            ++p;
-            closed = true;
-            continue;
-        }
-        p = skipWhiteSpace(p);
-        const bool isEncoding = startsWithKeyword(p, "encoding", utf8_);
-        if (isEncoding || startsWithKeyword(p, "version", utf8_) || startsWithKeyword(p, "standalone", utf8_)) {
-            p = pastDeclarationAttribute(p, isEncoding && settles);
-            if (p == nullptr) return nullptr;
-        } else {
-            while (*p != '\0' && *p != '>' && !isTinyXmlSpace(*p)) ++p;
-        }
-    }
-    if (!closed) return nullptr;
-    if (settles) {
-        settled_ = true;
-        // No encoding named, or an empty one, reads as UTF-8, as in TinyXML.
-        utf8_ = encoding_[0] == '\0' || startsWithKeyword(encoding_, "UTF-8", false) ||
-                startsWithKeyword(encoding_, "UTF8", false);
-    }
+    TiXmlDeclaration declaration;
+    p = declaration.Parse(p, nullptr, encoding_);
+    if (p == nullptr || depth_ > 0 || encoding_ != TIXML_ENCODING_UNKNOWN) return p;
+    const char *named = declaration.Encoding();
+    const bool utf8 = *named == '\0' || TinyXmlRules::StringEqual(named, "UTF-8", true, TIXML_ENCODING_UNKNOWN) ||
+                      TinyXmlRules::StringEqual(named, "UTF8", true, TIXML_ENCODING_UNKNOWN);
+    setEncoding(utf8 ? TIXML_ENCODING_UTF8 : TIXML_ENCODING_LEGACY);
     return p;
 }
 
 bool NestingScan::within(std::size_t bound) {
     const char *p = text_;
     while (p != nullptr) {
-        if (depth_ == 0) {
-            p = nextTopLevelNode(p);
-            if (p == nullptr) break;
-        } else {
-            p = findCharacter<'<'>(p);
-            if (p == nullptr) break;
-        }
-        if (startsElementName(p[1])) {
+        p = depth_ == 0 ? nextTopLevelNode(p) : findCharacter<'<'>(p);
+        if (p == nullptr) break;
+        // '/' is no name start: testing it first spares end tags the call.
+        if (p[1] == '/') {
+            if (depth_ > 0) --depth_;
+            p += 2;
+            while (*p != '>' && *p != '\0') ++p;  // end tags are short: no call
+            p = *p == '>' ? p + 1 : nullptr;
+        } else if (startsElementName(p[1])) {
             bool selfClosing = false;
             p = pastStartTag(p + 1, &selfClosing);
             // An empty element still sits one level below its parent, and so
@@ -455,17 +340,12 @@ bool NestingScan::within(std::size_t bound) {
             // before it fails.
             if (depth_ + 1 > bound) return false;
             if (!selfClosing) ++depth_;
-        } else if (p[1] == '/') {
-            if (depth_ > 0) --depth_;
-            p += 2;
-            while (*p != '>' && *p != '\0') ++p;  // end tags are short: no call
-            p = *p == '>' ? p + 1 : nullptr;
-        } else if (startsWith(p, "<!--")) {
-            p = pastTerminator(p + 4, "-->");
-        } else if (startsWith(p, "<![CDATA[")) {
-            p = pastTerminator(p + 9, "]]>");
-        } else if (startsWithKeyword(p, "<?xml", utf8_)) {
+        } else if (startsWith(p, "<?xml", true)) {
             p = pastDeclaration(p);
+        } else if (startsWith(p, "<!--", false)) {
+            p = pastTerminator(p + 4, "-->");
+        } else if (startsWith(p, "<![CDATA[", false)) {
+            p = pastTerminator(p + 9, "]]>");
         } else {
             // DOCTYPE, other "<!" and "<?" nodes and stray '<' end at the first '>'.
             p = pastTerminator(p + 1, ">");

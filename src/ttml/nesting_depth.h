@@ -8,15 +8,11 @@
 
 namespace qeb {
 
-// Deepest element nesting handed to TinyXML. Measured with Debian's
-// libtinyxml 2.6.2, parsing and deleting nested divs around one p on a
-// thread with a 1 MiB stack (a player thread's size on Android), in a
-// forked child per depth: x86-64 crashes at 4645 divs (survives 4644; 4658
-// with attributes and text at every level), 32-bit ARM (armhf, under
-// qemu-arm) at 6520 (an earlier measurement of another shape gave
-// 4350 and 6218). 1000 keeps TinyXML within about a quarter of
-// that stack and leaves the rest to the player's own frames; real TTML
-// nests fewer than ten deep.
+// Deepest element nesting handed to TinyXML. Nested divs around one p,
+// parsed and deleted on a thread with a 1 MiB stack (a player thread's
+// size), crash TinyXML at 4645 levels on x86-64 and at 6520 on 32-bit ARM
+// (armhf, qemu-arm); 1000 keeps it within a quarter of that stack. Real
+// TTML nests fewer than ten deep.
 constexpr std::size_t kMaxElementDepth = 1000;
 
 // True when no element of the NUL-terminated text lies deeper than
@@ -24,7 +20,9 @@ constexpr std::size_t kMaxElementDepth = 1000;
 // level below the open ones and, unless self-closing, opens that level; end
 // tags close one; comments, CDATA, declarations, other "<!" and "<?" nodes
 // and quoted attribute values hide what they contain; top-level text ends
-// the count as it ends TinyXML's parse. One forward pass, no allocation.
+// the count as it ends TinyXML's parse. One forward pass; it allocates only
+// in TinyXML's own reading of an XML declaration, so it may throw
+// std::bad_alloc.
 bool nestingWithinBound(const char *text);
 
 // The same count against any bound, for tests and fuzzing at small depths.
