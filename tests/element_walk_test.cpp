@@ -148,7 +148,8 @@ TEST_F(ElementWalkTest, ManyMessagesComeOutWholeAndInOrder) {
                 break;
             default:
                 document += "<p begin=\"0" + n + ":00\" end=\"00:00:0" + n + ".5\">c</p>";
-                expected += "time format not correct:2!time format not correct:3!time stamp not correct,start:-1,end:-1!\n";
+                expected += "time format not correct:2!time format not correct:3!"
+                            "time stamp not correct,start:-1,end:-1!\n";
         }
     }
     const ReadResult result = convert(document + "</div>");

@@ -88,7 +88,8 @@ struct StoringPass {
 
 // Inlined by force: out of line, its call cost 0.15 % of a read cycle's
 // instructions at 10 000 cues.
-__attribute__((always_inline)) inline bool storeNextPair(StoringPass &pass, const TiXmlAttribute &attribute, int32_t elementNumber) {
+__attribute__((always_inline)) inline bool storeNextPair(StoringPass &pass, const TiXmlAttribute &attribute,
+                                                         int32_t elementNumber) {
     SubProtocolSlot &slot = pass.slot;
     SubKeyValue *entry = &slot.keyValues[slot.keyValueCount];
     if (storeKeyValueSized(attribute.Name(), nameSize(attribute), attribute.Value(), elementNumber, entry) != 0) {
