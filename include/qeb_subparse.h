@@ -37,8 +37,8 @@
  * that thread has finished reading the arrays of its SUB_Parse_ReadSubNodes.
  * Measured: 8 threads sharing one handle, each sending and reading its own
  * one-cue document, got another thread's cue (or two) in 16 % to 23 % of
- * 40 000 cycles and nothing to read in 7 % to 10 %. SUB_Parse_QuickQuitRequest
- * never waits.
+ * 40 000 cycles and nothing to read in 7 % to 10 % (three runs).
+ * SUB_Parse_QuickQuitRequest never waits.
  *
  * SUB_Parse_Init and SUB_Parse_DeInit are not guarded and not counted: a
  * second Init changes nothing, and any user's DeInit ends the library for

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "qeb_subparse.h"
+#include "support/alloc_hook.h"
 #include "support/library_fixture.h"
 #include "support/stdout_capture.h"
 
@@ -166,6 +167,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, CallerSlotTest, ::testing::ValuesIn(callerSlotCa
                              }
                              return name;
                          });
+
+// The copy is the conversion's first allocation; when it fails the
+// document is refused like one the reader could not parse.
+TEST(CallerSlot, CopyThatCannotBeAllocatedRefusesTheDocument) {
+    const std::string document = ttmlDocument("<p begin=\"1.0s\" end=\"2.0s\">x</p>");
+    CallerSlot caller(document, static_cast<uint32_t>(document.size()), 0);
+    int32_t status = 0;
+    bool failed = false;
+    const std::string printed = printedBy(
+        [&] {
+            armAllocationHook(1);
+            const int32_t result = TTML_Parse(&caller.slot(), nullptr, 0);
+            failed = allocationFailureHit();
+            disarmAllocationHook();
+            return result;
+        },
+        &status);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(printed, "prase xml file error!");
+    EXPECT_EQ(caller.slot().nodeCount, 0u);
+    EXPECT_EQ(caller.bufferBytes(), document);
+}
 
 // A slot of the table whose buffer the caller swapped for its own: it is no
 // longer the buffer the library allocated with spare bytes behind it.

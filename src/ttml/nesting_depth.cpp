@@ -251,6 +251,12 @@ private:
             while (!stops[static_cast<unsigned char>(*p)]) ++p;
             if (*p == kWanted) return p;
             if (*p == '\0') return nullptr;
+            // A named entity or a lone '&' hides nothing sought: stepping
+            // over its ASCII bytes lands where TinyXML's reading of it does.
+            if (*p == '&' && p[1] != '#') {
+                ++p;
+                continue;
+            }
             p = pastCharacter(p);
             if (p == nullptr) return nullptr;
         }
