@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "real_shapes.h"
+
 namespace qeb_bench {
 namespace {
 
@@ -145,7 +147,7 @@ bool documentByName(const std::string &name, GeneratedDocument *document) {
     } else if (name == "long") {
         *document = longTextDocument();
     } else {
-        return false;
+        return realShapeByName(name, document);
     }
     return true;
 }

@@ -29,8 +29,9 @@ GeneratedDocument longTextDocument();
 // Cue documents grown to at least `bytes` bytes.
 GeneratedDocument cueDocumentOfSize(std::size_t bytes);
 
-// A document by its benchmark name: "cues:N", "deep", "long" or "mib:N"
-// (a cue document of at least N MiB); false for an unknown name.
+// A document by its benchmark name: "cues:N", "deep", "long", "mib:N" (a
+// cue document of at least N MiB) or one of real_shapes.h; false for an
+// unknown name.
 bool documentByName(const std::string &name, GeneratedDocument *document);
 
 // One piece of `bytes` bytes of text holding `lineBreaks` "<br/>" tags.

@@ -199,9 +199,14 @@ void benchReadCycle(benchmark::State &state, const std::string &name) {
     double bareSeconds = 0;
     StdoutCapture quiet(StdoutCapture::Printed::Discarded);
     for (auto _ : state) {
+        // Each timed call follows an untimed one of its own kind: a read
+        // cycle right after a bare parse would pay for the heap's
+        // consolidation of that parse's tree, which is not its own cost.
+        qeb_test::HandedOut handedOut;
+        restore(piece, document.text);
+        readCycle(handle, piece, &handedOut);
         restore(piece, document.text);
         Clock::time_point start = Clock::now();
-        qeb_test::HandedOut handedOut;
         const bool read = measuredReadCycle(handle, piece, &handedOut);
         const double seconds = secondsSince(start);
         state.SetIterationTime(seconds);
@@ -210,6 +215,7 @@ void benchReadCycle(benchmark::State &state, const std::string &name) {
             state.SkipWithError("the read cycle did not hand out the document's cues and pairs");
             break;
         }
+        bareParse(document.text);
         start = Clock::now();
         measuredBareParse(document.text);
         bareSeconds += secondsSince(start);
@@ -265,7 +271,8 @@ void benchSendData(benchmark::State &state) {
     if (copySeconds > 0) state.counters["vs_memcpy"] = sendSeconds / copySeconds;
 }
 
-const char *const kDocuments[] = {"cues:100", "cues:1000", "cues:10000", "cues:100000", "deep", "long"};
+const char *const kDocuments[] = {"cues:100", "cues:1000", "cues:10000", "cues:100000", "deep",
+                                  "long",     "styled",    "attributes", "cjk",         "lyrics"};
 
 void registerBenchmarks() {
     for (const char *name : kDocuments) {

@@ -3,6 +3,7 @@
 // duration sums.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ const std::vector<WalkCase> &walkCases() {
          {{1000, 2000, "x", 1}}, {{1, "id", "a"}}, ""},
         {"words after a partial match", "<p bebegin=\"1.0s\" eend=\"2.0s\" begi=\"x\" en=\"y\">x</p>",
          {{1000, 1000, "x", 1}}, {{1, "begi", "x"}, {1, "en", "y"}}, ""},
+        {"an n first or last, words at either end", "<p n=\"a\" xen=\"b\" begin_=\"1.0s\" tt:end=\"2.0s\">x</p>",
+         {{1000, 1000, "x", 1}}, {{1, "n", "a"}, {1, "xen", "b"}}, ""},
         {"begin is never tested for end", "<p endbegin=\"1.0s\" end=\"2.0s\">x</p>", {{1000, 1000, "x", 1}}, {}, ""},
         {"first text child only", "<p begin=\"1.0s\" end=\"2.0s\">Hello <span>world</span> again</p>",
          {{1000, 1000, "Hello", 1}}, {}, "time stamp not correct,start:0,end:0!\n"},
@@ -88,6 +91,71 @@ TEST_F(ElementWalkTest, Table) {
         EXPECT_EQ(result.pairs, c.pairs);
         EXPECT_EQ(escaped(result.printed), escaped(c.printed));
     }
+}
+
+// The refusal line is written by hand: every sign and digit count the time
+// parser can produce must come out as printf would print it.
+TEST_F(ElementWalkTest, RefusalLinePrintsTimesAsPrintfDoes) {
+    struct Refused {
+        const char *begin;
+        const char *end;
+        long long beginMs;
+        long long endMs;
+    };
+    const Refused refused[] = {
+        {"0.0s", "0.0s", 0, 0},
+        {"9.9s", "0.9s", 9900, 900},
+        {"00:00:10:00", "00:00:01:00", 10000, 1000},
+        {"00:01:40:00", "00:00:00:03", 100000, 100},
+        {"99:99:99:30", "1.0s", 362440000, 1000},
+        {"-1.0s", "-0.5s", -1000, 500},
+        {"-9:-9:-9:-9", "-9:-9:-9:-9", -32949300, -32949300},
+        {"-1:00:00:00", "0.0s", -3600000, 0},
+    };
+    const uint32_t handle = openHandle();
+    std::string document;
+    std::string expected;
+    for (const Refused &r : refused) {
+        document += std::string("<p begin=\"") + r.begin + "\" end=\"" + r.end + "\">x</p>";
+        char line[96];
+        std::snprintf(line, sizeof line, "time stamp not correct,start:%lld,end:%lld!\n", r.beginMs, r.endMs);
+        expected += line;
+    }
+    // One paragraph per case, each refused in document order.
+    ASSERT_EQ(send(handle, "<div>" + document + "</div>"), 0);
+    const ReadResult result = read(handle);
+    ASSERT_EQ(result.status, 0);
+    EXPECT_TRUE(result.cues.empty());
+    EXPECT_EQ(escaped(result.printed), escaped(expected));
+}
+
+// Messages are gathered over the pass and written in pieces: many of them,
+// of every kind, still come out whole and in document order.
+TEST_F(ElementWalkTest, ManyMessagesComeOutWholeAndInOrder) {
+    std::string document = "<div>";
+    std::string expected;
+    for (int i = 0; i < 300; ++i) {
+        const std::string n = std::to_string(i % 10);
+        switch (i % 3) {
+            case 0:
+                document += "<p begin=\"x" + n + "\" end=\"2.0s\">a</p>";
+                expected += "time format not correct:0!time stamp not correct,start:-1,end:2000!\n";
+                break;
+            case 1:
+                document += "<p begin=\"00:00:00:4" + n + "\" end=\"" + n + "s\">b</p>";
+                expected += "ms error check it:4" + n + "!time format not correct!time stamp not correct,start:" +
+                            std::to_string((40 + i % 10) * 1000 / 30) + ",end:-1!\n";
+                break;
+            default:
+                document += "<p begin=\"0" + n + ":00\" end=\"00:00:0" + n + ".5\">c</p>";
+                expected += "time format not correct:2!time format not correct:3!"
+                            "time stamp not correct,start:-1,end:-1!\n";
+        }
+    }
+    const ReadResult result = convert(document + "</div>");
+    ASSERT_EQ(result.status, 0);
+    EXPECT_TRUE(result.cues.empty());
+    EXPECT_EQ(escaped(result.printed), escaped(expected));
 }
 
 TEST_F(ElementWalkTest, LineBreakTagBecomesOneBlank) {

@@ -6,11 +6,16 @@
 // The patterns are read by hand, exactly as sscanf reads "%2d:%2d:%2d:%2d"
 // and "%2d.%1ds" (tests/time_expression_test.cpp compares the two over every
 // short input): sscanf was 17 % of a read cycle's instructions, the scan
-// below is under 1 % (bench/README.md).
+// below is under 1 % (bench/README.md). What documents hold, one or two
+// digits of seconds before the tenths, or clock fields of two digits each
+// (also when there are fewer than four, as in "00:01:23.450"), is read
+// first by fixed-position tests; any other text goes to the general scan,
+// which reads those shapes to the same values and messages.
 #include "ttml/time_expression.h"
 
 #include <cstdio>
 
+#include "ttml/pending_messages.h"
 #include "ttml/ttml_messages.h"
 
 namespace qeb {
@@ -60,8 +65,15 @@ int scanFields(const char *text, char separator, const int *widths, int fieldCou
     return fieldCount;
 }
 
-int64_t clockTimeMs(int hours, int minutes, int seconds, int frames) {
-    if (frames > kFramesPerSecond) std::printf(msg::kFrameOutOfRange, frames);
+// Out of line, so that the clock time's sum stays inlined where it is read.
+__attribute__((noinline, cold)) void addFrameOutOfRange(int frames, PendingMessages &messages) {
+    messages.addText(msg::kFrameOutOfRangeStart);
+    messages.addDecimal(frames);
+    messages.addText(msg::kFrameOutOfRangeClose);
+}
+
+int64_t clockTimeMs(int hours, int minutes, int seconds, int frames, PendingMessages &messages) {
+    if (frames > kFramesPerSecond) addFrameOutOfRange(frames, messages);
     // Two characters per field keep every term far inside 32 bits.
     const int32_t ms = ((hours * 60 + minutes) * 60 + seconds) * 1000 + (frames * 1000) / kFramesPerSecond;
     return ms;
@@ -69,26 +81,90 @@ int64_t clockTimeMs(int hours, int minutes, int seconds, int frames) {
 
 // "%2d.%1ds": the trailing 's' never changes the count, so only the two
 // numbers are read.
-int64_t offsetTimeMs(const char *text) {
+int64_t offsetTimeMs(const char *text, PendingMessages &messages) {
     static const int kWidths[] = {2, 1};
     int fields[2] = {0, 0};
     if (scanFields(text, '.', kWidths, 2, fields) != 2) {
-        std::printf("%s", msg::kBadOffsetTime);
+        messages.addText(msg::kBadOffsetTime);
         return -1;
     }
     return static_cast<int64_t>(fields[0] * 1000 + fields[1] * 100);
 }
 
-}  // namespace
+// The clock scan read `fields` (kEndOfInput, 0, 2 or 3) numbers.
+int64_t refusedClockTime(int fields, PendingMessages &messages) {
+    switch (fields) {
+        case kEndOfInput: messages.addText(msg::kBadClockTimeEndOfInput); break;
+        case 0: messages.addText(msg::kBadClockTimeNone); break;
+        case 2: messages.addText(msg::kBadClockTimeTwo); break;
+        default: messages.addText(msg::kBadClockTimeThree); break;
+    }
+    return -1;
+}
 
-int64_t ParseTimeExpression(const char *text) {
+int64_t scannedTimeMs(const char *text, PendingMessages &messages) {
     static const int kWidths[] = {2, 2, 2, 2};
     int clock[4] = {0, 0, 0, 0};
     const int fields = scanFields(text, ':', kWidths, 4, clock);
-    if (fields == 4) return clockTimeMs(clock[0], clock[1], clock[2], clock[3]);
-    if (fields == 1) return offsetTimeMs(text);
-    std::printf(msg::kBadClockTime, fields);
-    return -1;
+    if (fields == 4) return clockTimeMs(clock[0], clock[1], clock[2], clock[3], messages);
+    if (fields == 1) return offsetTimeMs(text, messages);
+    return refusedClockTime(fields, messages);
+}
+
+constexpr int kNoDigit = -1;
+
+// The digit at `text`, or kNoDigit.
+int digitAt(const char *text) {
+    const unsigned digit = static_cast<unsigned char>(*text) - static_cast<unsigned>('0');
+    return digit <= 9 ? static_cast<int>(digit) : kNoDigit;
+}
+
+// The two digits at `text` as a number, or kNoDigit. The second byte is
+// read only after a digit, so never past the NUL.
+int twoDigitsAt(const char *text) {
+    const int tens = digitAt(text);
+    if (tens == kNoDigit) return kNoDigit;
+    const int ones = digitAt(text + 1);
+    return ones == kNoDigit ? kNoDigit : tens * 10 + ones;
+}
+
+// Text starting "dd:": clock fields of two digits each, read where they
+// stand. The general scan reads them the same way and stops where they do
+// when a colon is missing; any other field is left to it.
+int64_t plainClockTimeMs(const char *text, int hours, PendingMessages &messages) {
+    const int minutes = twoDigitsAt(text + 3);
+    if (minutes == kNoDigit) return scannedTimeMs(text, messages);
+    if (text[5] != ':') return refusedClockTime(2, messages);
+    const int seconds = twoDigitsAt(text + 6);
+    if (seconds == kNoDigit) return scannedTimeMs(text, messages);
+    if (text[8] != ':') return refusedClockTime(3, messages);
+    const int frames = twoDigitsAt(text + 9);
+    if (frames == kNoDigit) return scannedTimeMs(text, messages);
+    return clockTimeMs(hours, minutes, seconds, frames, messages);
+}
+
+// Text starting "dd.d" or "d.d", seconds and tenths, else the general scan.
+int64_t plainOffsetTimeMs(const char *text, int seconds, int secondsDigits, PendingMessages &messages) {
+    if (text[secondsDigits] != '.') return scannedTimeMs(text, messages);
+    const int tenths = digitAt(text + secondsDigits + 1);
+    if (tenths == kNoDigit) return scannedTimeMs(text, messages);
+    return static_cast<int64_t>(seconds * 1000 + tenths * 100);
+}
+
+}  // namespace
+
+int64_t ParseTimeExpression(const char *text, PendingMessages &messages) {
+    const int first = twoDigitsAt(text);
+    if (first != kNoDigit) {
+        return text[2] == ':' ? plainClockTimeMs(text, first, messages) : plainOffsetTimeMs(text, first, 2, messages);
+    }
+    const int digit = digitAt(text);
+    return digit == kNoDigit ? scannedTimeMs(text, messages) : plainOffsetTimeMs(text, digit, 1, messages);
+}
+
+int64_t ParseTimeExpression(const char *text) {
+    PendingMessages messages;
+    return ParseTimeExpression(text, messages);
 }
 
 }  // namespace qeb

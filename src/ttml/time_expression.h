@@ -11,6 +11,11 @@ namespace qeb {
 // why, for text of neither form.
 int64_t ParseTimeExpression(const char *text);
 
+class PendingMessages;
+
+// The same, adding its message to `messages` instead of printing it.
+int64_t ParseTimeExpression(const char *text, PendingMessages &messages);
+
 }  // namespace qeb
 
 #endif

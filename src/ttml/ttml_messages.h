@@ -17,12 +17,24 @@ constexpr const char *kArrayGrowFailed = "realloc buffer failed!";
 constexpr const char *kAllocFailed = "alloc failed!";
 constexpr const char *kSavePairFailed = "save key vp error!";  // a line after a cue's pair, bare otherwise
 constexpr const char *kSaveCueFailed = "save sub node failed!";  // printed as a line
-constexpr const char *kBadTimeStamp = "time stamp not correct,start:%lld,end:%lld!\n";
+// "time stamp not correct,start:%lld,end:%lld!\n", in the three pieces
+// around its numbers.
+constexpr char kBadTimeStampStart[] = "time stamp not correct,start:";
+constexpr char kBadTimeStampEnd[] = ",end:";
+constexpr char kBadTimeStampClose[] = "!\n";
 
 // Time expressions.
-constexpr const char *kFrameOutOfRange = "ms error check it:%d!";
-constexpr const char *kBadOffsetTime = "time format not correct!";
-constexpr const char *kBadClockTime = "time format not correct:%d!";
+// "ms error check it:%d!", around its number.
+constexpr char kFrameOutOfRangeStart[] = "ms error check it:";
+constexpr char kFrameOutOfRangeClose[] = "!";
+constexpr char kBadOffsetTime[] = "time format not correct!";
+// "time format not correct:%d!" with each count of numbers the clock scan
+// can stop at short of four (one goes on to the offset form): written as
+// constants, since formatting them cost more than the scan.
+constexpr char kBadClockTimeEndOfInput[] = "time format not correct:-1!";
+constexpr char kBadClockTimeNone[] = "time format not correct:0!";
+constexpr char kBadClockTimeTwo[] = "time format not correct:2!";
+constexpr char kBadClockTimeThree[] = "time format not correct:3!";
 
 }  // namespace msg
 }  // namespace qeb
