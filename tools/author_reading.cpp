@@ -40,10 +40,12 @@ const TiXmlElement *childNamed(const TiXmlElement &root, const char *name) {
 }
 
 void numberElements(const std::string &held, AuthorReading *reading, std::vector<int32_t> *numbers) {
-    TiXmlDocument heldDocument;
-    parseText(held, &heldDocument);
+    reading->heldDocument = std::make_shared<TiXmlDocument>();
+    parseText(held, reading->heldDocument.get());
     std::vector<const TiXmlElement *> heldElements;
-    if (!heldDocument.Error()) heldElements = elementsInLibraryOrder(heldDocument);
+    if (!reading->heldDocument->Error()) heldElements = elementsInLibraryOrder(*reading->heldDocument);
+    reading->heldByNumber.assign(1, nullptr);
+    reading->heldByNumber.insert(reading->heldByNumber.end(), heldElements.begin(), heldElements.end());
     const std::vector<const TiXmlElement *> original = elementsInLibraryOrder(*reading->document);
     *numbers = heldNumbers(original, heldElements);
     const int32_t highest = numbers->empty() ? 0 : *std::max_element(numbers->begin(), numbers->end());

@@ -63,6 +63,11 @@ struct AuthorReading {
     // null). A <br/> the library's input buffer turned into white space has
     // no number and is absent here.
     std::vector<const TiXmlElement *> elementByNumber;
+    // The held text as the tool's TinyXML reads it (condensing as the
+    // library has it) and heldByNumber[n] its element the library numbers
+    // n: the elements the library itself saw, <br/> rewrites included.
+    std::shared_ptr<TiXmlDocument> heldDocument;
+    std::vector<const TiXmlElement *> heldByNumber;
 
     // Sorted by begin, then element.
     std::vector<IntendedCue> cues;

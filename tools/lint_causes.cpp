@@ -18,13 +18,6 @@
 namespace subparse {
 namespace {
 
-void numberHeld(const TiXmlElement *element, std::vector<const TiXmlElement *> *byNumber) {
-    for (; element != nullptr; element = element->NextSiblingElement()) {
-        byNumber->push_back(element);
-        numberHeld(element->FirstChildElement(), byNumber);
-    }
-}
-
 const TiXmlElement *parentElement(const TiXmlElement &element) {
     const TiXmlNode *parent = element.Parent();
     return parent != nullptr ? parent->ToElement() : nullptr;
@@ -61,13 +54,14 @@ public:
     Finder(const AuthorReading &reading, const std::string &held, const LibraryRun &run)
         : reading_(reading), heldBytes_(held), run_(run),
           values_(run, reading.document ? reading.document->RootElement() : nullptr) {
-        parseText(held, &held_);
-        heldByNumber_.push_back(nullptr);
-        numberHeld(held_.FirstChildElement(), &heldByNumber_);
         for (std::size_t n = 1; n < heldByNumber_.size(); ++n) heldNumberOf_[heldByNumber_[n]] = static_cast<int32_t>(n);
-        parseText(held, &heldAsUtf8_, TIXML_ENCODING_UTF8);
-        heldAsUtf8ByNumber_.push_back(nullptr);
-        numberHeld(heldAsUtf8_.FirstChildElement(), &heldAsUtf8ByNumber_);
+        // Only a character reference reads differently as UTF-8.
+        if (held.find("&#") != std::string::npos) {
+            parseText(held, &heldAsUtf8_, TIXML_ENCODING_UTF8);
+            heldAsUtf8ByNumber_.assign(1, nullptr);
+            const std::vector<const TiXmlElement *> elements = elementsInLibraryOrder(heldAsUtf8_);
+            heldAsUtf8ByNumber_.insert(heldAsUtf8ByNumber_.end(), elements.begin(), elements.end());
+        }
         for (std::size_t n = 1; n < reading.elementByNumber.size(); ++n) {
             numberOf_[reading.elementByNumber[n]] = static_cast<int32_t>(n);
         }
@@ -472,8 +466,7 @@ private:
     const std::string &heldBytes_;
     const LibraryRun &run_;
     ValueReadings values_;
-    TiXmlDocument held_;
-    std::vector<const TiXmlElement *> heldByNumber_;
+    const std::vector<const TiXmlElement *> &heldByNumber_ = reading_.heldByNumber;
     std::map<const TiXmlElement *, int32_t> heldNumberOf_;
     TiXmlDocument heldAsUtf8_;
     std::vector<const TiXmlElement *> heldAsUtf8ByNumber_;
