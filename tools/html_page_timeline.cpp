@@ -31,14 +31,30 @@ constexpr std::size_t kCuesPerTick = 4;
 constexpr double kWidestTickGapPx = 1200;  // the zoom stops before ticks are further apart
 constexpr int kLabelSpacingPx = 90;   // the least room between two shown labels
 constexpr double kReadableCuePx = 6;
-// Every n-th tick is labelled, n from this list: multiples of 3 and 6 make
-// 15 s, 30 s and 1 min of the 5 s and 10 s steps. The script reads it from
-// the page, so both pick the same.
-constexpr int64_t kLabelStrides[] = {1, 2, 3, 6, 12, 30, 60, 120, 300, 600, 1200};
+// Round durations in milliseconds: tick steps, and the gaps between labels.
+constexpr int64_t kRoundDurations[] = {1,       2,       5,       10,      20,       50,       100,      200,
+                                       500,     1000,    2000,    5000,    10000,    15000,    30000,    60000,
+                                       120000,  300000,  600000,  900000,  1800000,  3600000,  7200000,  21600000,
+                                       86400000};
 
-std::string labelStrides() {
+// Every n-th tick is labelled, n such that n ticks make a round duration
+// (1 s, 2 s, 5 s of 200 ms ticks; 15 s, 30 s, 1 min of 5 s ticks). The
+// script reads the list from the page, so both pick the same.
+std::vector<int64_t> labelStrides(int64_t step) {
+    std::vector<int64_t> strides;
+    for (int64_t round : kRoundDurations) {
+        if (round >= step && round % step == 0) strides.push_back(round / step);
+    }
+    // Past a day, multiples of the last.
+    const int64_t longest = strides.empty() ? 1 : strides.back();
+    if (strides.empty()) strides.push_back(1);
+    for (int64_t times : {2, 5, 10, 20, 50, 100, 200, 500, 1000}) strides.push_back(longest * times);
+    return strides;
+}
+
+std::string labelStrideList(int64_t step) {
     std::string list;
-    for (int64_t stride : kLabelStrides) list += (list.empty() ? "" : " ") + std::to_string(stride);
+    for (int64_t stride : labelStrides(step)) list += (list.empty() ? "" : " ") + std::to_string(stride);
     return list;
 }
 
@@ -101,11 +117,8 @@ Axis axisOf(const LintReport &report) {
 
 // The finest round step that gives at most `ticks` ticks.
 int64_t tickStep(const Axis &axis, std::size_t ticks) {
-    static const int64_t kRound[] = {1,      2,      5,      10,      20,      50,      100,     200,
-                                     500,    1000,   2000,   5000,    10000,   15000,   30000,   60000,
-                                     120000, 300000, 600000, 900000,  1800000, 3600000, 7200000, 21600000};
     const double wanted = axis.span() / static_cast<double>(ticks);
-    for (int64_t step : kRound) {
+    for (int64_t step : kRoundDurations) {
         if (static_cast<double>(step) >= wanted) return step;
     }
     int64_t step = 86400000;
@@ -136,10 +149,11 @@ double openingZoom(const LintReport &report, const Axis &axis, double deepestZoo
 // whenever the width changes.
 int64_t labelStride(const Axis &axis, int64_t step, double widthPx) {
     const double stepPx = widthPx * static_cast<double>(step) / axis.span();
-    for (int64_t stride : kLabelStrides) {
+    const std::vector<int64_t> strides = labelStrides(step);
+    for (int64_t stride : strides) {
         if (static_cast<double>(stride) * stepPx >= kLabelSpacingPx) return stride;
     }
-    return kLabelStrides[std::size(kLabelStrides) - 1];
+    return strides.back();
 }
 
 std::string axisSvg(const Axis &axis, int64_t step) {
@@ -304,7 +318,7 @@ std::string timeline(const LintReport &report, const CueFates &fates, const std:
            "data-zoom=\"2\">+</button><button type=\"button\" data-zoom=\"0\">fit</button></div><div class=\"timeline\" "
            "id=\"" + timelineId(prefix) + "\" data-span=\"" + whole(axis.span()) + "\" data-step=\"" +
            std::to_string(step) + "\" data-deepest=\"" + whole(deepestZoom) + "\" data-opening=\"" +
-           whole(openingZoom(report, axis, deepestZoom)) + "\" data-strides=\"" + labelStrides() +
+           whole(openingZoom(report, axis, deepestZoom)) + "\" data-strides=\"" + labelStrideList(step) +
            "\" data-label-gap=\"" + std::to_string(kLabelSpacingPx) +
            "\"><div class=\"row axis-row\"><div class=\"corner\"></div>" + axisSvg(axis, step) +
            "</div><div class=\"row\">" + drawing.names() + drawing.lanes() + "</div></div>";

@@ -225,6 +225,25 @@ TEST(HtmlPage, CuesStandWhereTheirTimesAreOnTheAxis) {
     EXPECT_NE(page.find("2 cues intended, 0 shown as meant, 1 missing, 1 shifted, 0 extra"), std::string::npos);
 }
 
+// The labels shown at the first width, in order.
+std::vector<std::string> shownLabels(const std::string &page) {
+    std::vector<std::string> labels;
+    const std::regex tick("<g class=\"tick\" data-n=\"[0-9-]+\"><line[^>]*/><text[^>]*>([^<]*)</text>");
+    for (std::sregex_iterator it(page.begin(), page.end(), tick), end; it != end; ++it) labels.push_back((*it)[1]);
+    return labels;
+}
+
+// Labels fall on round times whatever the tick step: a 25 s programme has
+// 200 ms ticks, and every n-th of them labelled must still read as whole
+// seconds (5 s apart here), never 2.4 s steps.
+TEST(HtmlPage, LabelsStandAtRoundTimes) {
+    LintReport report;
+    for (int i = 0; i < 5; ++i) report.intended.push_back(meant(8 + i, i * 5000, i * 5000 + 4000, "line"));
+    const std::vector<std::string> labels = shownLabels(htmlPage({report}));
+    ASSERT_GE(labels.size(), 4u);
+    for (const std::string &label : labels) EXPECT_TRUE(std::regex_match(label, std::regex("00:00:[0-9][05]"))) << label;
+}
+
 TEST(HtmlPage, TimesAtTheEndsOfTheRangeStillDraw) {
     LintReport report;
     report.intended = {meant(4, INT64_MIN, std::nullopt, "early"), meant(5, INT64_MAX - 1, INT64_MAX, "late")};
