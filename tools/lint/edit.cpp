@@ -1,5 +1,5 @@
-// Edits are made on a copy of the author's parse (TinyXML's own copy), and
-// the copy is printed without indentation: the library condenses white
+// Edits are made on a parse of the original bytes of its own, and it is
+// printed without indentation: the library condenses white
 // space anyway, so the printed form reads as the original did. Line-break
 // tags the library rewrote are printed as <br/> again so that it rewrites
 // them again and the element numbers stay comparable.
@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 
 #include "model/document.h"
 #include "model/names.h"
@@ -22,15 +21,12 @@ namespace {
 // A name no TTML document uses: it marks the elements to print as <br/>.
 const char kLineBreakMark[] = "qeb-line-break-tag";
 
-// Pairs every element of the original with its copy, in the library's
-// order (pre-order from the first top-level element, siblings after it).
-void pairElements(const TiXmlElement *original, TiXmlElement *copy,
-                  std::map<const TiXmlElement *, TiXmlElement *> *copies) {
-    while (original != nullptr && copy != nullptr) {
-        (*copies)[original] = copy;
-        pairElements(original->FirstChildElement(), copy->FirstChildElement(), copies);
-        original = original->NextSiblingElement();
-        copy = copy->NextSiblingElement();
+// The copy's elements in the library's order (pre-order from the first
+// top-level element, siblings after it), to be edited.
+void appendElements(TiXmlElement *element, std::vector<TiXmlElement *> *list) {
+    for (; element != nullptr; element = element->NextSiblingElement()) {
+        list->push_back(element);
+        appendElements(element->FirstChildElement(), list);
     }
 }
 
@@ -102,44 +98,49 @@ std::string printed(const TiXmlDocument &document) {
 }  // namespace
 
 EditedDocument applyEdits(const AuthorReading &reading, const std::string &original, const std::vector<Edit> &edits) {
-    // Declared UTF-8, the references decode to the characters they name:
-    // the copy is then read from the original bytes that way.
+    // A parse of its own, not a copy of the reading's: the reading's parses
+    // may be released while the library reads the edited bytes. Declared
+    // UTF-8, the references decode to the characters they name: the copy
+    // is then read from the original bytes that way.
     const bool declaresUtf8 = std::any_of(edits.begin(), edits.end(),
                                           [](const Edit &edit) { return edit.action == Edit::Action::DeclareUtf8; });
     TiXmlDocument copy;
-    if (declaresUtf8) {
-        parseText(original, &copy, TIXML_ENCODING_UTF8);
-    } else {
-        copy = *reading.document;
-    }
-    std::map<const TiXmlElement *, TiXmlElement *> copies;
-    pairElements(reading.document->FirstChildElement(), copy.FirstChildElement(), &copies);
+    parseText(original, &copy, declaresUtf8 ? TIXML_ENCODING_UTF8 : TIXML_ENCODING_UNKNOWN, reading.nestingBound);
 
-    const std::set<const TiXmlElement *> numbered(reading.elementByNumber.begin(), reading.elementByNumber.end());
-    for (const auto &pair : copies) {
-        if (numbered.count(pair.first) == 0) markAsLineBreak(pair.second);
+    // The same bytes give the same elements in the same order: the
+    // reading's numbers name them.
+    const std::vector<int32_t> &numbers = reading.originalNumbers;
+    std::vector<TiXmlElement *> inOrder;
+    appendElements(copy.FirstChildElement(), &inOrder);
+    if (inOrder.size() > numbers.size()) inOrder.resize(numbers.size());
+    std::vector<TiXmlElement *> byNumber;
+    for (std::size_t i = 0; i < inOrder.size(); ++i) {
+        TiXmlElement *element = inOrder[i];
+        if (numbers[i] <= 0) {
+            markAsLineBreak(element);
+            continue;
+        }
+        if (byNumber.size() <= static_cast<std::size_t>(numbers[i])) byNumber.resize(numbers[i] + 1, nullptr);
+        byNumber[numbers[i]] = element;
     }
     for (const Edit &edit : edits) {
         if (edit.action == Edit::Action::DeclareUtf8) {
             declareUtf8(&copy);
             continue;
         }
-        if (edit.element <= 0 || static_cast<std::size_t>(edit.element) >= reading.elementByNumber.size()) continue;
-        const auto found = copies.find(reading.elementByNumber[edit.element]);
-        if (found != copies.end()) apply(edit, found->second);
+        if (edit.element <= 0 || static_cast<std::size_t>(edit.element) >= byNumber.size()) continue;
+        if (byNumber[edit.element] != nullptr) apply(edit, byNumber[edit.element]);
     }
 
-    std::map<const TiXmlElement *, int32_t> numbers;
+    std::map<const TiXmlElement *, int32_t> after;
     int32_t number = 0;
-    numberElements(copy.FirstChildElement(), &number, &numbers);
+    numberElements(copy.FirstChildElement(), &number, &after);
     EditedDocument edited;
     edited.bytes = printed(copy);
-    edited.numberAfter.assign(reading.elementByNumber.size(), 0);
-    for (std::size_t n = 1; n < reading.elementByNumber.size(); ++n) {
-        const auto found = copies.find(reading.elementByNumber[n]);
-        if (found == copies.end()) continue;
-        const auto after = numbers.find(found->second);
-        if (after != numbers.end()) edited.numberAfter[n] = after->second;
+    edited.numberAfter.assign(byNumber.size(), 0);
+    for (std::size_t n = 1; n < byNumber.size(); ++n) {
+        const auto found = byNumber[n] != nullptr ? after.find(byNumber[n]) : after.end();
+        if (found != after.end()) edited.numberAfter[n] = found->second;
     }
     return edited;
 }

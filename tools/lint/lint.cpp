@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -49,26 +50,38 @@ std::map<int32_t, std::string> spanAttributesLost(const AuthorReading &reading) 
 
 class DocumentLint {
 public:
-    DocumentLint(const AuthorReading &reading, const std::string &original, const std::string &heldBytes,
+    DocumentLint(AuthorReading *reading, const std::string &original, const std::string &heldBytes,
                  const LibraryRun &run, const OpenEnds &ends, LintReport *report)
-        : reading_(reading), original_(original), run_(run), ends_(ends), report_(report),
-          causes_(reading, heldBytes, run, ends), spanAttributesLost_(spanAttributesLost(reading)) {}
+        : reading_(*reading), original_(original), run_(run), ends_(ends), report_(report),
+          spanAttributesLost_(spanAttributesLost(*reading)) {
+        causes_.emplace(reading_, heldBytes, run, ends);
+    }
 
     void run() {
         std::map<int32_t, ElementReadings> byElement;
         for (const IntendedCue &cue : report_->intended) byElement[cue.element].intended.push_back(cue);
         for (const PlayerCue &cue : report_->player) byElement[cue.element].player.push_back(cue);
         std::vector<ElementReadings *> differing;
-        for (auto &entry : byElement) {
-            ElementReadings &readings = entry.second;
-            readings.element = entry.first;
-            if (readingsAgree(readings.intended, readings.player, kAgreementMs)) continue;
-            causes_.analyse(&readings);
+        for (auto entry = byElement.begin(); entry != byElement.end();) {
+            ElementReadings &readings = entry->second;
+            readings.element = entry->first;
+            // Agreeing elements are done with: their copies of the cues go.
+            if (readingsAgree(readings.intended, readings.player, kAgreementMs)) {
+                entry = byElement.erase(entry);
+                continue;
+            }
+            causes_->analyse(&readings);
             differing.push_back(&readings);
+            ++entry;
         }
+        for (const NotModelled &gap : reading_.notModelled) notModelled(gap);
+        // The parses and the causes' tables of them are done with: freed
+        // before the library reads the fixed documents.
+        rememberHeldNames(differing);
+        causes_.reset();
+        releaseParses(&reading_);
         verify(differing);
         const std::set<int32_t> carried = carriedByRewrite(differing);
-        for (const NotModelled &gap : reading_.notModelled) notModelled(gap);
         for (ElementReadings *readings : differing) finish(readings, carried.count(readings->element) != 0);
         std::stable_sort(report_->findings.begin(), report_->findings.end(),
                          [](const Finding &a, const Finding &b) { return a.element < b.element; });
@@ -82,7 +95,7 @@ private:
         if (parameter != "timeBase" && parameter != "dropMode") return;
         Finding finding;
         finding.element = gap.element;
-        if (const TiXmlElement *element = causes_.context().heldElement(gap.element))
+        if (const TiXmlElement *element = causes_->context().heldElement(gap.element))
             finding.elementName = element->Value();
         finding.kind = FindingKind::UnsupportedTimeBase;
         finding.attribute = gap.attribute;
@@ -198,8 +211,19 @@ private:
             return !readings->unfixable.empty() && !readings->intended.empty();
         });
         if (!wanted) return carried;
-        const ReadBack readBack = readBackThrough(run_);
+        // The parse is released while the library reads each written
+        // document and made again for the rewrite's next round: the two
+        // at once would cost more than all the rest of lint.
+        const ReadBack throughLibrary = readBackThrough(run_);
+        const ReadBack readBack = [&](const std::string &document) {
+            releaseParses(&reading_);
+            std::optional<std::vector<PlayerCue>> read = throughLibrary(document);
+            parseOriginalAgain(original_, &reading_);
+            return read;
+        };
+        parseOriginalAgain(original_, &reading_);
         const Rewrite rewrite = rewriteAsAuthorMeant(reading_, readBack, ends_);
+        releaseParses(&reading_);
         if (!rewrite.written) return carried;
         // The rewrite's own check read its document: the same bytes again
         // would read the same.
@@ -235,9 +259,30 @@ private:
                " cues as a p each, each with its text in one piece";
     }
 
+    // The names finish and fixText give the elements, as the library held
+    // them: each differing element and each element an edit is on.
+    void rememberHeldNames(const std::vector<ElementReadings *> &differing) {
+        const auto remember = [this](int32_t number) {
+            if (const TiXmlElement *element = causes_->context().heldElement(number))
+                heldNames_.emplace(number, displayText(element->Value(), false));
+        };
+        for (const ElementReadings *readings : differing) {
+            remember(readings->element);
+            for (const Finding &f : readings->findings) {
+                for (const Edit &edit : f.edits) remember(edit.element);
+            }
+        }
+    }
+
+    // The held element's name as displayText gives it; null for none.
+    const std::string *heldName(int32_t number) const {
+        const auto found = heldNames_.find(number);
+        return found != heldNames_.end() ? &found->second : nullptr;
+    }
+
     void finish(ElementReadings *readings, bool carriedByRewrite) {
-        const TiXmlElement *element = causes_.context().heldElement(readings->element);
-        const std::string name = element != nullptr ? displayText(element->Value(), false) : std::string();
+        const std::string *held = heldName(readings->element);
+        const std::string name = held != nullptr ? *held : std::string();
         for (Finding &f : readings->findings) {
             f.elementName = name;
             if (readings->unfixable.empty() && !f.edits.empty()) {
@@ -273,21 +318,22 @@ private:
             fix += (i == 0 ? "" : " and ") + editText(edit);
             const bool lastOnElement = i + 1 == edits.size() || edits[i + 1].element != edit.element;
             if (lastOnElement && edit.action != Edit::Action::DeclareUtf8) {
-                const TiXmlElement *target = causes_.context().heldElement(edit.element);
+                const std::string *target = heldName(edit.element);
                 fix += " on element " + std::to_string(edit.element) +
-                       (target != nullptr ? " <" + displayText(target->Value(), false) + ">" : std::string());
+                       (target != nullptr ? " <" + *target + ">" : std::string());
             }
         }
         return fix;
     }
 
-    const AuthorReading &reading_;
+    AuthorReading &reading_;
     const std::string &original_;
     const LibraryRun &run_;
     const OpenEnds ends_;
     LintReport *report_;
-    Causes causes_;
+    std::optional<Causes> causes_;  // while the parses are held
     const std::map<int32_t, std::string> spanAttributesLost_;
+    std::map<int32_t, std::string> heldNames_;
 };
 
 }  // namespace
@@ -321,7 +367,7 @@ LintReport lintDocument(const std::string &file, const std::string &original, co
                         const ReadOutcome &outcome, const LibraryRun &run, const OpenEnds &ends) {
     LintReport report;
     report.file = file;
-    const AuthorReading reading = readAsAuthorMeant(original, heldBytes);
+    AuthorReading reading = readAsAuthorMeant(original, heldBytes);
     report.intended = reading.cues;
     if (!outcome.sent || !outcome.read || !reading.parsed) {
         std::string why;
@@ -338,7 +384,7 @@ LintReport lintDocument(const std::string &file, const std::string &original, co
         return refused;
     }
     report.player = playerCues(outcome.records);
-    DocumentLint(reading, original, heldBytes, run, ends, &report).run();
+    DocumentLint(&reading, original, heldBytes, run, ends, &report).run();
     return report;
 }
 

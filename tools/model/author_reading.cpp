@@ -37,27 +37,43 @@ const TiXmlElement *childNamed(const TiXmlElement &root, const char *name) {
     return nullptr;
 }
 
-void numberElements(const std::string &originalBytes, const std::string &heldBytes, std::size_t nestingBound,
-                    AuthorReading *reading, std::vector<int32_t> *numbers) {
+// Each original element's number (in library order) as the library numbers
+// the held text. Both parses are freed on return: the model's parse comes
+// next, and no more than two trees of the document are held at once.
+std::vector<int32_t> libraryNumbers(const std::vector<std::string> &originalNames, const std::string &originalBytes,
+                                    const std::string &heldBytes, std::size_t nestingBound) {
+    if (heldBytes == originalBytes) return heldNumbers(originalNames, originalNames);
+    TiXmlDocument held;
+    parseText(heldBytes, &held, TIXML_ENCODING_UNKNOWN, nestingBound);
+    return heldNumbers(originalNames, held.Error() ? std::vector<std::string>() : elementNamesInLibraryOrder(held));
+}
+
+// The parses callers look at elements in, made again once the model's is
+// freed. The same bytes parse to the same elements, in the same order.
+void keepParses(const std::string &originalBytes, const std::string &heldBytes, KeptParses kept,
+                AuthorReading *reading) {
+    const std::vector<int32_t> &numbers = reading->originalNumbers;
+    reading->document = std::make_shared<TiXmlDocument>();
+    parseText(originalBytes, reading->document.get(), TIXML_ENCODING_UNKNOWN, reading->nestingBound);
+    const std::vector<const TiXmlElement *> original = elementsInLibraryOrder(*reading->document);
+    const int32_t highest = numbers.empty() ? 0 : *std::max_element(numbers.begin(), numbers.end());
+    reading->elementByNumber.assign(static_cast<std::size_t>(highest) + 1, nullptr);
+    for (std::size_t i = 0; i < original.size() && i < numbers.size(); ++i) {
+        if (numbers[i] > 0) reading->elementByNumber[numbers[i]] = original[i];
+    }
+    if (kept != KeptParses::OriginalAndHeld) return;
     // Bytes the library did not change read as the original did: one tree
     // serves for both (TinyXML reads many attributes of an element slowly).
     if (heldBytes == originalBytes) {
         reading->heldDocument = reading->document;
     } else {
         reading->heldDocument = std::make_shared<TiXmlDocument>();
-        parseText(heldBytes, reading->heldDocument.get(), TIXML_ENCODING_UNKNOWN, nestingBound);
+        parseText(heldBytes, reading->heldDocument.get(), TIXML_ENCODING_UNKNOWN, reading->nestingBound);
     }
-    std::vector<const TiXmlElement *> heldElements;
-    if (!reading->heldDocument->Error()) heldElements = elementsInLibraryOrder(*reading->heldDocument);
     reading->heldByNumber.assign(1, nullptr);
-    reading->heldByNumber.insert(reading->heldByNumber.end(), heldElements.begin(), heldElements.end());
-    const std::vector<const TiXmlElement *> original = elementsInLibraryOrder(*reading->document);
-    *numbers = heldNumbers(original, heldElements);
-    const int32_t highest = numbers->empty() ? 0 : *std::max_element(numbers->begin(), numbers->end());
-    reading->elementByNumber.assign(static_cast<std::size_t>(highest) + 1, nullptr);
-    for (std::size_t i = 0; i < original.size(); ++i) {
-        if ((*numbers)[i] > 0) reading->elementByNumber[(*numbers)[i]] = original[i];
-    }
+    if (reading->heldDocument->Error()) return;
+    const std::vector<const TiXmlElement *> held = elementsInLibraryOrder(*reading->heldDocument);
+    reading->heldByNumber.insert(reading->heldByNumber.end(), held.begin(), held.end());
 }
 
 void recordIntervals(const ContentTree &tree, std::vector<ElementInterval> *intervals) {
@@ -122,27 +138,47 @@ std::optional<int64_t> intendedTimeMs(const std::string &value, const TiXmlEleme
     return toMilliseconds(time->seconds);
 }
 
-AuthorReading readAsAuthorMeant(const std::string &original, const std::string &heldBytes, std::size_t nestingBound) {
+AuthorReading readAsAuthorMeant(const std::string &original, const std::string &heldBytes, std::size_t nestingBound,
+                                KeptParses kept) {
     AuthorReading reading;
-    reading.document = std::make_shared<TiXmlDocument>();
-    // The recursive parse and the walks here take stack for every level.
-    // The held bytes nest no deeper: the library only turns "<br/>" into
-    // white space, and their parse is bounded alike.
-    switch (parseWithin(original, reading.document.get(), TIXML_ENCODING_UNKNOWN, nestingBound)) {
-    case ParseOutcome::TooDeep:
-        reading.error = "elements nested more than " + std::to_string(nestingBound) + " deep are not read";
-        return reading;
-    case ParseOutcome::NotXml:
-        reading.error = reading.document->ErrorDesc();
-        return reading;
-    case ParseOutcome::Read:
-        break;
+    std::vector<std::string> originalNames;
+    {
+        auto document = std::make_shared<TiXmlDocument>();
+        // The recursive parse and the walks here take stack for every level.
+        // The held bytes nest no deeper: the library only turns "<br/>" into
+        // white space, and their parse is bounded alike.
+        switch (parseWithin(original, document.get(), TIXML_ENCODING_UNKNOWN, nestingBound)) {
+        case ParseOutcome::TooDeep:
+            reading.error = "elements nested more than " + std::to_string(nestingBound) + " deep are not read";
+            reading.document = document;
+            return reading;
+        case ParseOutcome::NotXml:
+            reading.error = document->ErrorDesc();
+            reading.document = document;
+            return reading;
+        case ParseOutcome::Read:
+            break;
+        }
+        originalNames = elementNamesInLibraryOrder(*document);
     }
     reading.parsed = true;
-    std::vector<int32_t> numbers;
-    numberElements(original, heldBytes, nestingBound, &reading, &numbers);
-    readContent(original, numbers, nestingBound, &reading);
+    reading.nestingBound = nestingBound;
+    reading.originalNumbers = libraryNumbers(originalNames, original, heldBytes, nestingBound);
+    originalNames = std::vector<std::string>();
+    readContent(original, reading.originalNumbers, nestingBound, &reading);
+    keepParses(original, heldBytes, kept, &reading);
     return reading;
+}
+
+void releaseParses(AuthorReading *reading) {
+    reading->elementByNumber = std::vector<const TiXmlElement *>();
+    reading->heldByNumber = std::vector<const TiXmlElement *>();
+    reading->document.reset();
+    reading->heldDocument.reset();
+}
+
+void parseOriginalAgain(const std::string &original, AuthorReading *reading) {
+    if (reading->parsed) keepParses(original, std::string(), KeptParses::OriginalOnly, reading);
 }
 
 }  // namespace subparse

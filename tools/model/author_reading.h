@@ -34,8 +34,16 @@ struct AuthorReading {
     // The held text as the tool's TinyXML reads it (condensing as the
     // library has it) and heldByNumber[n] its element the library numbers
     // n: the elements the library itself saw, <br/> rewrites included.
+    // Null when the caller asked for no held parse.
     std::shared_ptr<TiXmlDocument> heldDocument;
     std::vector<const TiXmlElement *> heldByNumber;
+
+    // The library's number of each element of the original's parse, in
+    // the library's order (0: a <br/> it turned into white space), and the
+    // nesting bound the parses were made under: enough to parse again and
+    // find the same elements once the parses above are released.
+    std::vector<int32_t> originalNumbers;
+    std::size_t nestingBound = kLibraryNestingBound;
 
     // Sorted by begin, then element.
     std::vector<IntendedCue> cues;
@@ -53,8 +61,21 @@ struct AuthorReading {
 // nestingBound: the deepest nesting read (deeper documents are not); more
 // than the library's bound only where the caller's stack is known to hold
 // the recursive parse and walks that deep.
+// kept: which parses the reading keeps for its callers (the rewrite needs
+// no held one, and each tree costs several times the document).
+enum class KeptParses { OriginalAndHeld, OriginalOnly };
 AuthorReading readAsAuthorMeant(const std::string &original, const std::string &heldBytes,
-                                std::size_t nestingBound = kLibraryNestingBound);
+                                std::size_t nestingBound = kLibraryNestingBound,
+                                KeptParses kept = KeptParses::OriginalAndHeld);
+
+// Frees the parses (document, heldDocument and their element tables);
+// the rest of the reading stays. Each tree costs several times the
+// document: a caller about to run the library again releases them first.
+void releaseParses(AuthorReading *reading);
+
+// Parses `original` (the bytes the reading was made of) again into
+// document and elementByNumber, after releaseParses.
+void parseOriginalAgain(const std::string &original, AuthorReading *reading);
 
 // What one begin, end or dur value means in milliseconds, under the ttp
 // parameters of `root` (the tt element; null for the defaults), counted

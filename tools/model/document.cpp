@@ -78,21 +78,26 @@ bool parseKeepingWhiteSpace(const std::string &bytes, TiXmlDocument *document, s
     return parseText(bytes, document, TIXML_ENCODING_UNKNOWN, bound);
 }
 
-std::vector<int32_t> heldNumbers(const std::vector<const TiXmlElement *> &original,
-                                 const std::vector<const TiXmlElement *> &held) {
+std::vector<int32_t> heldNumbers(const std::vector<std::string> &original, const std::vector<std::string> &held) {
     std::vector<int32_t> numbers(original.size(), 0);
     std::size_t next = 0;
     bool matched = true;
     for (std::size_t i = 0; i < original.size() && matched; ++i) {
-        if (next < held.size() && std::strcmp(original[i]->Value(), held[next]->Value()) == 0) {
+        if (next < held.size() && original[i] == held[next]) {
             numbers[i] = static_cast<int32_t>(++next);
-        } else if (std::strcmp(original[i]->Value(), "br") != 0) {
+        } else if (original[i] != "br") {
             matched = false;
         }
     }
     if (matched && next == held.size()) return numbers;
     for (std::size_t i = 0; i < original.size(); ++i) numbers[i] = static_cast<int32_t>(i + 1);
     return numbers;
+}
+
+std::vector<std::string> elementNamesInLibraryOrder(const TiXmlDocument &document) {
+    std::vector<std::string> names;
+    for (const TiXmlElement *element : elementsInLibraryOrder(document)) names.emplace_back(element->Value());
+    return names;
 }
 
 }  // namespace subparse

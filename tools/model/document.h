@@ -35,8 +35,12 @@ bool parseKeepingWhiteSpace(const std::string &bytes, TiXmlDocument *document,
 // in the held text, 0 for a line-break tag its input buffer rewrote. When
 // the two lists cannot be matched (the held text did not parse), the
 // original's own pre-order numbers.
-std::vector<int32_t> heldNumbers(const std::vector<const TiXmlElement *> &original,
-                                 const std::vector<const TiXmlElement *> &held);
+// Only the elements' names are compared, so the parses they came from may
+// be freed first.
+std::vector<int32_t> heldNumbers(const std::vector<std::string> &original, const std::vector<std::string> &held);
+
+// The names of a parse's elements in library order.
+std::vector<std::string> elementNamesInLibraryOrder(const TiXmlDocument &document);
 
 }  // namespace subparse
 

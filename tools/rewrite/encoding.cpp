@@ -71,7 +71,7 @@ RewriteReading readForRewrite(const std::string &bytes, uint32_t chunkBytes, Lib
     const bool libraryRead = reading.library.sent && reading.library.read;
     reading.deep = !libraryRead && !nestsWithinLibraryBound(reading.bytes);
     reading.author = readAsAuthorMeant(referencesAsCharacters(reading.bytes), heldBytes,
-                                       reading.deep ? deepestReading : kLibraryNestingBound);
+                                       reading.deep ? deepestReading : kLibraryNestingBound, KeptParses::OriginalOnly);
     return reading;
 }
 

@@ -59,7 +59,9 @@ struct Rewrite {
 };
 
 // Runs a document through the library with no offset and no time base and
-// gives its cues, or nothing when the library refuses the document.
+// gives its cues, or nothing when the library refuses the document. It
+// may release the reading's parses and make them again meanwhile: the
+// rewrite holds none of their elements across a read-back.
 using ReadBack = std::function<std::optional<std::vector<PlayerCue>>(const std::string &document)>;
 
 // Through a session the caller opened with offset 0.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tinyxml.h>
+
 #include <string>
 #include <vector>
 
@@ -47,6 +49,31 @@ TEST(ApplyEdits, LineBreaksTheLibraryRewroteStayRewritten) {
     const EditedDocument edited = applyEdits(reading, original, {});
     EXPECT_EQ(edited.bytes, original);
     EXPECT_EQ(edited.numberAfter, (std::vector<int32_t>{0, 1, 2, 3, 4}));
+}
+
+// Lint releases the reading's parses before the library reads a fixed
+// document: the edits must find their elements without them, and the
+// parse made again must name the same elements.
+TEST(ApplyEdits, WorksOnTheNumbersAloneOnceTheParsesAreReleased) {
+    const std::string original = "<tt><body><p>a<br/>b</p><p begin=\"1s\">c</p></body></tt>";
+    std::string held = original;
+    held.replace(held.find("<br/>"), 5, "     ");
+    AuthorReading reading = readAsAuthorMeant(original, held);
+    ASSERT_TRUE(reading.parsed);
+    const std::vector<Edit> edits = {{Edit::Action::SetAttribute, 4, "end", "00:00:02:00"}};
+    const EditedDocument withParses = applyEdits(reading, original, edits);
+    releaseParses(&reading);
+    EXPECT_EQ(reading.document, nullptr);
+    EXPECT_TRUE(reading.elementByNumber.empty());
+    const EditedDocument without = applyEdits(reading, original, edits);
+    EXPECT_EQ(without.bytes, "<tt><body><p>a<br/>b</p><p begin=\"1s\" end=\"00:00:02:00\">c</p></body></tt>");
+    EXPECT_EQ(without.bytes, withParses.bytes);
+    EXPECT_EQ(without.numberAfter, withParses.numberAfter);
+
+    parseOriginalAgain(original, &reading);
+    ASSERT_EQ(reading.elementByNumber.size(), 5u);
+    EXPECT_STREQ(reading.elementByNumber[3]->Value(), "p");
+    EXPECT_STREQ(reading.elementByNumber[4]->Attribute("begin"), "1s");
 }
 
 TEST(ApplyEdits, AUtf8DeclarationDecodesReferencesToTheirCharacters) {
