@@ -190,7 +190,7 @@ std::string cueRow(const CueRow &row) {
 
 // The author's cues in element and time order, each followed by the
 // player's cue it was paired with; the player's extra cues in their place.
-std::string cueTable(const LintReport &report, const CueMatches &matches, const std::string &prefix) {
+void appendCueTable(const LintReport &report, const CueMatches &matches, const std::string &prefix, std::string *out) {
     struct Entry {
         int32_t element;
         int64_t beginMs;
@@ -209,11 +209,11 @@ std::string cueTable(const LintReport &report, const CueMatches &matches, const 
     });
     const std::size_t rows = report.intended.size() + report.player.size();
     // A long table stays folded: the browser then lays out none of it.
-    std::string table = std::string("<details") + (rows <= 200 ? " open" : "") + "><summary>" +
-                        count(rows, "cue", "cues") +
-                        " in a table</summary><table class=\"cues\"><thead><tr>"
-                        "<th>reading</th><th>start</th><th>end</th><th>element</th><th>text</th><th>fate</th></tr>"
-                        "</thead><tbody>";
+    std::string &table = *out;
+    table += std::string("<details") + (rows <= 200 ? " open" : "") + "><summary>" + count(rows, "cue", "cues") +
+             " in a table</summary><table class=\"cues\"><thead><tr>"
+             "<th>reading</th><th>start</th><th>end</th><th>element</th><th>text</th><th>fate</th></tr>"
+             "</thead><tbody>";
     const auto player = [&](std::size_t p) {
         const PlayerCue &cue = report.player[p];
         return cueRow({"player", playerCueId(prefix, p), cue.beginMs, clockTime(cue.endMs, '.'), cue.element, cue.text,
@@ -230,10 +230,12 @@ std::string cueTable(const LintReport &report, const CueMatches &matches, const 
                          matches.intended[entry.index]});
         if (matches.partner[entry.index] != std::string::npos) table += player(matches.partner[entry.index]);
     }
-    return table + "</tbody></table></details>";
+    table += "</tbody></table></details>";
 }
 
-std::string documentSection(const LintReport &report, std::size_t number) {
+// Appended in place: a long programme's section is many times its
+// document, and each copy of it would cost as much again.
+void appendDocumentSection(const LintReport &report, std::size_t number, std::string *page) {
     const std::string prefix = "d" + std::to_string(number) + "-";
     const CueMatches matches = matchedCues(report);
     const FindingTargets findingTargets(report, matches, prefix);
@@ -243,16 +245,17 @@ std::string documentSection(const LintReport &report, std::size_t number) {
         targets.push_back(findingTargets.of(report.findings[f]));
         findingOfCue.emplace(targets.back(), findingId(prefix, f));
     }
-    std::string section = "<section class=\"document\" id=\"" + prefix + "document\"><h2>" + htmlText(report.file) +
-                          "</h2>";
+    std::string &section = *page;
+    section += "<section class=\"document\" id=\"" + prefix + "document\"><h2>" + htmlText(report.file) + "</h2>";
     if (report.error) section += "<p class=\"error\">Not converted: " + htmlText(*report.error) + "</p>";
     section += summaryLine(report, cueTally(matches));
     section += timeline(report, matches, prefix, findingOfCue);
     section += "<h3>" + count(report.findings.size(), "finding", "findings") + "</h3><ol class=\"findings\">";
     for (std::size_t f = 0; f < report.findings.size(); ++f)
         section += findingItem(report.findings[f], findingId(prefix, f), targets[f]);
-    section += "</ol>" + cueTable(report, matches, prefix);
-    return section + "</section>";
+    section += "</ol>";
+    appendCueTable(report, matches, prefix, &section);
+    section += "</section>";
 }
 
 }  // namespace
@@ -267,8 +270,9 @@ std::string htmlPage(const std::vector<LintReport> &reports) {
             page += "<li><a href=\"#d" + std::to_string(d) + "-document\">" + htmlText(reports[d].file) + "</a></li>";
         page += "</ul>";
     }
-    for (std::size_t d = 0; d < reports.size(); ++d) page += documentSection(reports[d], d);
-    return page + "<script>" + kScript + "</script></body></html>\n";
+    for (std::size_t d = 0; d < reports.size(); ++d) appendDocumentSection(reports[d], d, &page);
+    page += std::string("<script>") + kScript + "</script></body></html>\n";
+    return page;
 }
 
 }  // namespace subparse

@@ -171,7 +171,8 @@ std::string axisSvg(const Axis &axis, int64_t step) {
                shortClockTime(ms) + "</text></g>";
         if (ms > axis.endMs - step) break;
     }
-    return svg + "</svg>";
+    svg += "</svg>";
+    return svg;
 }
 
 const char *matchClass(CueMatch match) {
@@ -215,7 +216,8 @@ public:
                    std::to_string(entry.second * kLaneHeightPx + 13) + "\">element " + std::to_string(entry.first) +
                    "</text>";
         }
-        return svg + "</svg>";
+        svg += "</svg>";
+        return svg;
     }
 
     std::string lanes() const {
@@ -234,7 +236,8 @@ public:
                           "rows)\"/>";
         for (std::size_t i = 0; i < report_.intended.size(); ++i) svg += intendedCue(i);
         for (std::size_t p = 0; p < report_.player.size(); ++p) svg += playerCue(p, stripes);
-        return svg + "</svg>";
+        svg += "</svg>";
+        return svg;
     }
 
 private:
