@@ -1,5 +1,7 @@
 #include "cli/driver.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <new>
 
 #include "cli/file_outcome.h"
 #include "cli/lint_run.h"
@@ -31,6 +34,17 @@ bool readInput(const std::string &name, std::string *bytes, std::string *problem
     if (file == nullptr) {
         *problem = std::strerror(errno);
         return false;
+    }
+    // A file's size known, its bytes are held once, with no spare room from
+    // the string's growth (a long programme is read by several passes).
+    struct stat status;
+    if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
+        static_cast<uint64_t>(status.st_size) < bytes->max_size()) {
+        try {
+            bytes->reserve(static_cast<std::size_t>(status.st_size));
+        } catch (const std::bad_alloc &) {
+            // Read as it comes: the reading below says whether it fits.
+        }
     }
     char block[65536];
     std::size_t got = 0;

@@ -134,10 +134,21 @@ private:
     ContentTree *tree_;
 };
 
+// The nodes of the parse under and at `node`: as many as the content tree
+// can have, so that its nodes are placed once (growing it by doubling
+// would hold two copies of a long programme's nodes at once).
+std::size_t nodesAtAndUnder(const TiXmlNode &node) {
+    std::size_t count = 1;
+    for (const TiXmlNode *child = node.FirstChild(); child != nullptr; child = child->NextSibling())
+        count += nodesAtAndUnder(*child);
+    return count;
+}
+
 }  // namespace
 
 ContentTree buildContentTree(const TiXmlElement &body, const ElementNumbers &numbers) {
     ContentTree tree;
+    tree.nodes.reserve(nodesAtAndUnder(body));
     TreeBuilder builder(numbers, &tree);
     builder.addElement(body, -1);
     for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
