@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "player/frame_clock.h"
 #include "player/player_cue.h"
@@ -105,19 +106,23 @@ Rewrite rewriteAsAuthorMeant(const AuthorReading &reading, const ReadBack &readB
         rewrite.error = "the document has no element";
         return rewrite;
     }
-    std::vector<IntendedCue> ordered = reading.cues;
-    std::stable_sort(ordered.begin(), ordered.end(), [](const IntendedCue &a, const IntendedCue &b) {
-        return a.beginMs != b.beginMs ? a.beginMs < b.beginMs : a.element < b.element;
+    // In time order, without a copy of every cue.
+    std::vector<const IntendedCue *> ordered;
+    ordered.reserve(reading.cues.size());
+    for (const IntendedCue &cue : reading.cues) ordered.push_back(&cue);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const IntendedCue *a, const IntendedCue *b) {
+        return a->beginMs != b->beginMs ? a->beginMs < b->beginMs : a->element < b->element;
     });
     std::vector<CueToWrite> toWrite;
+    toWrite.reserve(ordered.size());
     const auto leaveOut = [&](const IntendedCue &cue, const std::string &reason) {
         rewrite.leftOut.push_back({cue, elementNameOf(reading, cue.element), reason});
     };
-    for (const IntendedCue &cue : ordered) {
+    for (const IntendedCue *cue : ordered) {
         CueToWrite candidate;
-        const std::string reason = whyNotWritable(cue, ends, &candidate);
-        if (reason.empty()) toWrite.push_back(candidate);
-        else leaveOut(cue, reason);
+        const std::string reason = whyNotWritable(*cue, ends, &candidate);
+        if (reason.empty()) toWrite.push_back(std::move(candidate));
+        else leaveOut(*cue, reason);
     }
     // What the ps lose is the same in every round: worked out once.
     const std::vector<LostAttribute> lostByFlattening = attributesLostByFlattening(reading);
@@ -146,7 +151,7 @@ Rewrite rewriteAsAuthorMeant(const AuthorReading &reading, const ReadBack &readB
             noteNotCarried(reading, lostByFlattening, toWrite, &rewrite);
             break;
         }
-        toWrite = agreeing;
+        toWrite = std::move(agreeing);
     }
     std::stable_sort(rewrite.leftOut.begin(), rewrite.leftOut.end(), [](const LeftOutCue &a, const LeftOutCue &b) {
         return a.cue.beginMs != b.cue.beginMs ? a.cue.beginMs < b.cue.beginMs : a.cue.element < b.cue.element;
