@@ -68,7 +68,7 @@ RewrittenFile rewriteFile(const std::string &name, const std::string &original, 
     const AuthorReading &reading = read.author;
     const bool libraryRead = read.library.sent && read.library.read;
     const bool deep = read.deep;
-    const Rewrite rewrite = rewriteAsAuthorMeant(reading, readBack, ends);
+    Rewrite rewrite = rewriteAsAuthorMeant(reading, readBack, ends);
     for (const NotModelled &note : reading.notModelled) file.messages += notModelledLine(name, note);
     for (const LeftOutCue &left : rewrite.leftOut) file.messages += leftOutLine(name, left);
     for (const CondensedCue &condensed : rewrite.condensed) file.messages += condensedLine(name, condensed);
@@ -90,7 +90,7 @@ RewrittenFile rewriteFile(const std::string &name, const std::string &original, 
                                    "elements inside it");
     }
     file.written = rewrite.written;
-    file.document = rewrite.document;
+    file.document = std::move(rewrite.document);
     file.complete = rewrite.written && rewrite.leftOut.empty() && reading.notModelled.empty();
     file.losesCue = !rewrite.written || !rewrite.leftOut.empty();
     return file;

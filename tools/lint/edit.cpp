@@ -8,7 +8,6 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <map>
 
 #include "model/document.h"
 #include "model/names.h"
@@ -20,22 +19,6 @@ namespace {
 
 // A name no TTML document uses: it marks the elements to print as <br/>.
 const char kLineBreakMark[] = "qeb-line-break-tag";
-
-// The copy's elements in the library's order (pre-order from the first
-// top-level element, siblings after it), to be edited.
-void appendElements(TiXmlElement *element, std::vector<TiXmlElement *> *list) {
-    for (; element != nullptr; element = element->NextSiblingElement()) {
-        list->push_back(element);
-        appendElements(element->FirstChildElement(), list);
-    }
-}
-
-void numberElements(const TiXmlElement *copy, int32_t *number, std::map<const TiXmlElement *, int32_t> *numbers) {
-    for (; copy != nullptr; copy = copy->NextSiblingElement()) {
-        if (copy->ValueStr() != kLineBreakMark) (*numbers)[copy] = ++*number;
-        numberElements(copy->FirstChildElement(), number, numbers);
-    }
-}
 
 void markAsLineBreak(TiXmlElement *element) {
     if (localName(element->ValueStr()) != "br" || element->FirstChild() != nullptr) return;
@@ -110,18 +93,16 @@ EditedDocument applyEdits(const AuthorReading &reading, const std::string &origi
     // The same bytes give the same elements in the same order: the
     // reading's numbers name them.
     const std::vector<int32_t> &numbers = reading.originalNumbers;
-    std::vector<TiXmlElement *> inOrder;
-    appendElements(copy.FirstChildElement(), &inOrder);
-    if (inOrder.size() > numbers.size()) inOrder.resize(numbers.size());
+    const std::vector<TiXmlElement *> elements = mutableElementsInLibraryOrder(copy);
+    const std::size_t paired = std::min(elements.size(), numbers.size());
     std::vector<TiXmlElement *> byNumber;
-    for (std::size_t i = 0; i < inOrder.size(); ++i) {
-        TiXmlElement *element = inOrder[i];
+    for (std::size_t i = 0; i < paired; ++i) {
         if (numbers[i] <= 0) {
-            markAsLineBreak(element);
+            markAsLineBreak(elements[i]);
             continue;
         }
         if (byNumber.size() <= static_cast<std::size_t>(numbers[i])) byNumber.resize(numbers[i] + 1, nullptr);
-        byNumber[numbers[i]] = element;
+        byNumber[numbers[i]] = elements[i];
     }
     for (const Edit &edit : edits) {
         if (edit.action == Edit::Action::DeclareUtf8) {
@@ -132,15 +113,16 @@ EditedDocument applyEdits(const AuthorReading &reading, const std::string &origi
         if (byNumber[edit.element] != nullptr) apply(edit, byNumber[edit.element]);
     }
 
-    std::map<const TiXmlElement *, int32_t> after;
-    int32_t number = 0;
-    numberElements(copy.FirstChildElement(), &number, &after);
+    // Edits only rename elements: each keeps its place, and the library
+    // numbers all but the marked line breaks in that order.
     EditedDocument edited;
     edited.bytes = printed(copy);
     edited.numberAfter.assign(byNumber.size(), 0);
-    for (std::size_t n = 1; n < byNumber.size(); ++n) {
-        const auto found = byNumber[n] != nullptr ? after.find(byNumber[n]) : after.end();
-        if (found != after.end()) edited.numberAfter[n] = found->second;
+    int32_t after = 0;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (elements[i]->ValueStr() == kLineBreakMark) continue;
+        ++after;
+        if (i < paired && numbers[i] > 0) edited.numberAfter[numbers[i]] = after;
     }
     return edited;
 }

@@ -24,7 +24,8 @@ std::string padded(const std::string &bytes, bool markUtf8) {
     return text;
 }
 
-void appendSubtree(const TiXmlElement *element, std::vector<const TiXmlElement *> *list) {
+template <typename Element>
+void appendSubtree(Element *element, std::vector<Element *> *list) {
     // Siblings in a loop, children by recursion: depth follows nesting only.
     for (; element != nullptr; element = element->NextSiblingElement()) {
         list->push_back(element);
@@ -70,6 +71,12 @@ ParseOutcome parseWithin(const std::string &bytes, TiXmlDocument *document, TiXm
 
 std::vector<const TiXmlElement *> elementsInLibraryOrder(const TiXmlDocument &document) {
     std::vector<const TiXmlElement *> list;
+    appendSubtree(document.FirstChildElement(), &list);
+    return list;
+}
+
+std::vector<TiXmlElement *> mutableElementsInLibraryOrder(TiXmlDocument &document) {
+    std::vector<TiXmlElement *> list;
     appendSubtree(document.FirstChildElement(), &list);
     return list;
 }

@@ -46,6 +46,8 @@ inline bool parseText(const std::string &bytes, TiXmlDocument *document,
 // Every element in the library's order: pre-order from the first top-level
 // element, its following siblings after it.
 std::vector<const TiXmlElement *> elementsInLibraryOrder(const TiXmlDocument &document);
+// The same, to edit them.
+std::vector<TiXmlElement *> mutableElementsInLibraryOrder(TiXmlDocument &document);
 
 }  // namespace subparse
 

@@ -128,8 +128,8 @@ Rewrite rewriteAsAuthorMeant(const AuthorReading &reading, const ReadBack &readB
     const std::vector<LostAttribute> lostByFlattening = attributesLostByFlattening(reading);
     // Each round leaves out at least one cue or ends, so this ends.
     for (;;) {
-        const WrittenDocument written = writtenDocument(reading, lostByFlattening, toWrite);
-        const std::optional<std::vector<PlayerCue>> read = readBack(written.bytes);
+        WrittenDocument written = writtenDocument(reading, lostByFlattening, toWrite);
+        std::optional<std::vector<PlayerCue>> read = readBack(written.bytes);
         if (!read) {
             rewrite.error = "the library refused the rewritten document: " + whyRefused(written.bytes);
             return rewrite;
@@ -137,18 +137,19 @@ Rewrite rewriteAsAuthorMeant(const AuthorReading &reading, const ReadBack &readB
         std::map<int32_t, const PlayerCue *> readByElement;
         for (const PlayerCue &cue : *read) readByElement.emplace(cue.element, &cue);
         std::vector<CueToWrite> agreeing;
+        agreeing.reserve(toWrite.size());
         for (std::size_t i = 0; i < toWrite.size(); ++i) {
             const auto found = readByElement.find(written.elementOfCue[i]);
             const std::string reason = disagreement(toWrite[i], found == readByElement.end() ? nullptr : found->second);
-            if (reason.empty()) agreeing.push_back(toWrite[i]);
+            if (reason.empty()) agreeing.push_back(std::move(toWrite[i]));
             else leaveOut(toWrite[i].cue, reason);
         }
         if (agreeing.size() == toWrite.size()) {
             rewrite.written = true;
-            rewrite.document = written.bytes;
-            rewrite.readBack = *read;
-            for (const CueToWrite &cue : toWrite) noteCondensed(reading, cue.cue, &rewrite);
-            noteNotCarried(reading, lostByFlattening, toWrite, &rewrite);
+            rewrite.document = std::move(written.bytes);
+            rewrite.readBack = std::move(*read);
+            for (const CueToWrite &cue : agreeing) noteCondensed(reading, cue.cue, &rewrite);
+            noteNotCarried(reading, lostByFlattening, agreeing, &rewrite);
             break;
         }
         toWrite = std::move(agreeing);
