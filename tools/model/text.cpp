@@ -38,38 +38,6 @@ void appendCharacters(const ContentNode &text, std::string *raw) {
     }
 }
 
-class TextCollector {
-public:
-    TextCollector(const ContentTree &tree, int region, double time, const Presentation &presentation)
-        : tree_(tree), region_(region), time_(time), presentation_(presentation) {}
-
-    void collect(int index, std::string *raw) const {
-        for (int child : tree_.nodes[index].children) {
-            const ContentNode &node = tree_.nodes[child];
-            if (!isActive(node, time_) || !presentation_.rendersSubtree(child, region_, time_)) continue;
-            switch (node.kind) {
-            case ContentKind::text:
-                if (presentation_.visible(child, region_, time_)) appendCharacters(node, raw);
-                break;
-            case ContentKind::br:
-                *raw += '\n';
-                break;
-            case ContentKind::span:
-                collect(child, raw);
-                break;
-            default:
-                break;  // set, metadata, foreign elements: nothing to read
-            }
-        }
-    }
-
-private:
-    const ContentTree &tree_;
-    int region_;
-    double time_;
-    const Presentation &presentation_;
-};
-
 std::string collapsed(const std::string &raw) {
     std::string text;
     bool blankPending = false;
@@ -274,12 +242,6 @@ void appendRegionCues(const ContentTree &tree, int p, int region, const Presenta
 }
 
 }  // namespace
-
-std::string textShownAt(const ContentTree &tree, int p, int region, double time, const Presentation &presentation) {
-    std::string raw;
-    TextCollector(tree, region, time, presentation).collect(p, &raw);
-    return collapsed(raw);
-}
 
 void appendParagraphCues(const ContentTree &tree, int p, const Presentation &presentation,
                          std::vector<IntendedCue> *cues) {

@@ -33,19 +33,8 @@ public:
     virtual void changeTimes(int node, int region, std::vector<double> *times) const = 0;
     // True when both answers for the node in `region` are the same at every
     // time in [from, to); false when that is not known.
-    virtual bool steady(int node, int region, double from, double to) const {
-        (void)node;
-        (void)region;
-        (void)from;
-        (void)to;
-        return false;
-    }
+    virtual bool steady(int node, int region, double from, double to) const = 0;
 };
-
-// The text of paragraph `p` in `region` at `time`: its active, shown texts
-// and spans in document order, br as '\n', white space collapsed as
-// xml:space says. Empty when nothing but white space would show.
-std::string textShownAt(const ContentTree &tree, int p, int region, double time, const Presentation &presentation);
 
 // Appends, per region the p is shown in, one cue per interval of `p` in
 // which the text it shows there stays the same and is not empty.
