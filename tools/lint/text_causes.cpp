@@ -20,8 +20,8 @@ TextCauses::TextCauses(const CauseContext &context) : context_(context) { findRe
 // text's read with its references as characters.
 void TextCauses::findReferencesLost() {
     const std::string &heldBytes = context_.heldBytes();
-    const std::string meant = referencesAsCharacters(heldBytes);
-    if (meant == heldBytes) return;
+    std::string meant;
+    if (!decodeReferences(heldBytes, &meant)) return;
     TiXmlDocument heldAsMeant;
     parseText(meant, &heldAsMeant);
     const std::vector<const TiXmlElement *> elements = elementsInLibraryOrder(heldAsMeant);
@@ -140,10 +140,7 @@ bool TextCauses::declaresUtf8() const {
     const TiXmlNode *first = context_.reading().document->FirstChild();
     const TiXmlDeclaration *declaration = first != nullptr ? first->ToDeclaration() : nullptr;
     if (declaration == nullptr) return false;
-    std::string encoding = declaration->Encoding();
-    std::transform(encoding.begin(), encoding.end(), encoding.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return encoding == "utf-8" || encoding == "utf8";
+    return namesUtf8(declaration->Encoding());
 }
 
 }  // namespace subparse

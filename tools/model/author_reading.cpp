@@ -94,8 +94,10 @@ void recordIntervals(const ContentTree &tree, std::vector<ElementInterval> *inte
 // whatever the library makes of them.
 void readContent(const std::string &original, const std::vector<int32_t> &numbers, std::size_t nestingBound,
                  AuthorReading *reading) {
+    std::string decoded;
+    const std::string &characters = decodeReferences(original, &decoded) ? decoded : original;
     TiXmlDocument model;
-    if (!parseKeepingWhiteSpace(referencesAsCharacters(original), &model, nestingBound)) return;
+    if (!parseKeepingWhiteSpace(characters, &model, nestingBound)) return;
     const std::vector<const TiXmlElement *> elements = elementsInLibraryOrder(model);
     if (elements.size() != numbers.size()) return;
     ElementNumbers elementNumbers;

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "player/markup_scan.h"
 #include "text/utf8.h"
@@ -23,15 +24,11 @@ bool asciiCaseEqual(const std::string &bytes, std::size_t at, const char *text) 
     return true;
 }
 
-bool utf8Named(std::string encoding) {
-    for (char &c : encoding) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return encoding.empty() || encoding == "utf-8" || encoding == "utf8";
-}
-
 // The declaration read as TinyXML reads it.
 bool declarationNamesUtf8(const char *at) {
     TiXmlDeclaration declaration;
-    return declaration.Parse(at, nullptr, TIXML_ENCODING_UNKNOWN) != nullptr && utf8Named(declaration.Encoding());
+    return declaration.Parse(at, nullptr, TIXML_ENCODING_UNKNOWN) != nullptr &&
+           (*declaration.Encoding() == '\0' || namesUtf8(declaration.Encoding()));
 }
 
 // The character a numeric reference at bytes[at] ("&#") names, and the
@@ -117,8 +114,8 @@ bool referencesReadAsUtf8(const std::string &bytes) {
     return false;
 }
 
-std::string referencesAsCharacters(const std::string &bytes) {
-    if (bytes.find("&#") == std::string::npos || referencesReadAsUtf8(bytes)) return bytes;
+bool decodeReferences(const std::string &bytes, std::string *characters) {
+    if (bytes.find("&#") == std::string::npos || referencesReadAsUtf8(bytes)) return false;
     std::string out;
     out.reserve(bytes.size());
     const char *text = bytes.c_str();
@@ -134,7 +131,19 @@ std::string referencesAsCharacters(const std::string &bytes) {
         else appendTagDecoded(bytes, open, end, &out);
         at = end;
     }
-    return out;
+    if (out == bytes) return false;
+    *characters = std::move(out);
+    return true;
+}
+
+std::string referencesAsCharacters(const std::string &bytes) {
+    std::string characters;
+    return decodeReferences(bytes, &characters) ? characters : bytes;
+}
+
+bool namesUtf8(std::string encoding) {
+    for (char &c : encoding) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return encoding == "utf-8" || encoding == "utf8";
 }
 
 }  // namespace subparse

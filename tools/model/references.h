@@ -23,6 +23,12 @@ bool referencesReadAsUtf8(const std::string &bytes);
 // as they are, and so do references TinyXML reads alike either way (below
 // U+0080) or that name no character XML allows.
 std::string referencesAsCharacters(const std::string &bytes);
+// The same, without a copy where nothing changes: false when the bytes
+// already read as their characters (then `characters` is not set).
+bool decodeReferences(const std::string &bytes, std::string *characters);
+
+// Whether an XML declaration's encoding is UTF-8, in any case.
+bool namesUtf8(std::string encoding);
 
 }  // namespace subparse
 
