@@ -7,7 +7,6 @@
 #include "cli/own_stack.h"
 #include "player/library_session.h"
 #include "player/refusal_reason.h"
-#include "player/xml_read.h"
 #include "text/clock.h"
 #include "text/escape.h"
 #include "text/quote.h"
@@ -83,10 +82,8 @@ RewrittenFile rewriteFile(const std::string &name, const std::string &original, 
                                         ? notReadProblem(read.library, read.bytes, name)
                                         : rewrite.error));
     } else if (deep) {
-        file.messages += errorLine(shown(name) + ": elements nest " + std::to_string(deepestNesting(read.bytes)) +
-                                   " deep, and the library reads none nested more than " +
-                                   std::to_string(kLibraryNestingBound) +
-                                   " deep: the rewrite writes each paragraph's text in one piece, without the "
+        file.messages += errorLine(shown(name) + ": " + nestingReason(read.bytes) +
+                                   ": the rewrite writes each paragraph's text in one piece, without the "
                                    "elements inside it");
     }
     file.written = rewrite.written;

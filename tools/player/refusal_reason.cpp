@@ -45,7 +45,9 @@ bool wideWithoutMark(const std::string &bytes, WideEncoding *encoding) {
     return false;
 }
 
-bool wideEncoding(const std::string &bytes, WideEncoding *encoding) {
+}  // namespace
+
+bool wideEncodingOf(const std::string &bytes, WideEncoding *encoding) {
     // UTF-32LE's mark begins with UTF-16LE's, so it is tried first.
     static const ByteOrderMark kMarks[] = {
         {"\xFF\xFE\0\0", 4, {"UTF-32LE with a byte order mark", "UTF-32"}},
@@ -61,6 +63,8 @@ bool wideEncoding(const std::string &bytes, WideEncoding *encoding) {
     }
     return wideWithoutMark(bytes, encoding);
 }
+
+namespace {
 
 // A file name as one shell word.
 std::string shellWord(const std::string &name) {
@@ -116,19 +120,21 @@ std::string tinyXmlReason(const std::string &bytes, const MarkupScan &scan) {
 
 }  // namespace
 
-bool wideEncodingOf(const std::string &bytes, WideEncoding *encoding) { return wideEncoding(bytes, encoding); }
+std::string nestingReason(const std::string &bytes) {
+    return "elements nest " + std::to_string(deepestNesting(bytes)) +
+           " deep, and the library reads none nested more than " + std::to_string(kLibraryNestingBound) + " deep";
+}
 
 std::string refusalReason(const std::string &bytes, const std::string &fileName) {
     WideEncoding encoding;
-    if (wideEncoding(bytes, &encoding)) {
+    if (wideEncodingOf(bytes, &encoding)) {
         return "the file is " + encoding.shown +
                ", and the library reads only 8-bit text; convert it with: " + iconvCommand(encoding, fileName);
     }
     // Like the library, the scan and TinyXML read only up to the first NUL.
     std::string reason;
     if (!nestsWithinLibraryBound(bytes)) {
-        reason = "elements nest " + std::to_string(deepestNesting(bytes)) +
-                 " deep, and the library reads none nested more than " + std::to_string(kLibraryNestingBound) + " deep";
+        reason = nestingReason(bytes);
     } else {
         reason = tinyXmlReason(bytes, scanMarkup(bytes.c_str()));
     }

@@ -20,6 +20,10 @@ struct WideEncoding {
 // False for 8-bit text.
 bool wideEncodingOf(const std::string &bytes, WideEncoding *encoding);
 
+// "elements nest N deep, and the library reads none nested more than M
+// deep": the words for a document too deep for the library.
+std::string nestingReason(const std::string &bytes);
+
 // The reason in plain words, or empty when the tool finds none. bytes are
 // the file as read (before the library rewrote its line-break tags, so
 // line numbers are the file's); fileName is as given on the command line
