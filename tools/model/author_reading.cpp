@@ -40,17 +40,18 @@ const TiXmlElement *childNamed(const TiXmlElement &root, const char *name) {
 // Each original element's number (in library order) as the library numbers
 // the held text. Both parses are freed on return: the model's parse comes
 // next, and no more than two trees of the document are held at once.
-std::vector<int32_t> libraryNumbers(const std::vector<std::string> &originalNames, const std::string &originalBytes,
-                                    const std::string &heldBytes, std::size_t nestingBound) {
-    if (heldBytes == originalBytes) return heldNumbers(originalNames, originalNames);
+// heldBytes: null where the library changed nothing.
+std::vector<int32_t> libraryNumbers(const std::vector<std::string> &originalNames, const std::string *heldBytes,
+                                    std::size_t nestingBound) {
+    if (heldBytes == nullptr) return heldNumbers(originalNames, originalNames);
     TiXmlDocument held;
-    parseText(heldBytes, &held, TIXML_ENCODING_UNKNOWN, nestingBound);
+    parseText(*heldBytes, &held, TIXML_ENCODING_UNKNOWN, nestingBound);
     return heldNumbers(originalNames, held.Error() ? std::vector<std::string>() : elementNamesInLibraryOrder(held));
 }
 
 // The parses callers look at elements in, made again once the model's is
 // freed. The same bytes parse to the same elements, in the same order.
-void keepParses(const std::string &originalBytes, const std::string &heldBytes, KeptParses kept,
+void keepParses(const std::string &originalBytes, const std::string *heldBytes, KeptParses kept,
                 AuthorReading *reading) {
     const std::vector<int32_t> &numbers = reading->originalNumbers;
     reading->document = std::make_shared<TiXmlDocument>();
@@ -64,11 +65,11 @@ void keepParses(const std::string &originalBytes, const std::string &heldBytes, 
     if (kept != KeptParses::OriginalAndHeld) return;
     // Bytes the library did not change read as the original did: one tree
     // serves for both (TinyXML reads many attributes of an element slowly).
-    if (heldBytes == originalBytes) {
+    if (heldBytes == nullptr) {
         reading->heldDocument = reading->document;
     } else {
         reading->heldDocument = std::make_shared<TiXmlDocument>();
-        parseText(heldBytes, reading->heldDocument.get(), TIXML_ENCODING_UNKNOWN, reading->nestingBound);
+        parseText(*heldBytes, reading->heldDocument.get(), TIXML_ENCODING_UNKNOWN, reading->nestingBound);
     }
     reading->heldByNumber.assign(1, nullptr);
     if (reading->heldDocument->Error()) return;
@@ -165,10 +166,11 @@ AuthorReading readAsAuthorMeant(const std::string &original, const std::string &
     }
     reading.parsed = true;
     reading.nestingBound = nestingBound;
-    reading.originalNumbers = libraryNumbers(originalNames, original, heldBytes, nestingBound);
+    const std::string *distinctHeld = heldBytes == original ? nullptr : &heldBytes;
+    reading.originalNumbers = libraryNumbers(originalNames, distinctHeld, nestingBound);
     originalNames = std::vector<std::string>();
     readContent(original, reading.originalNumbers, nestingBound, &reading);
-    keepParses(original, heldBytes, kept, &reading);
+    keepParses(original, distinctHeld, kept, &reading);
     return reading;
 }
 
@@ -180,7 +182,7 @@ void releaseParses(AuthorReading *reading) {
 }
 
 void parseOriginalAgain(const std::string &original, AuthorReading *reading) {
-    if (reading->parsed) keepParses(original, std::string(), KeptParses::OriginalOnly, reading);
+    if (reading->parsed) keepParses(original, nullptr, KeptParses::OriginalOnly, reading);
 }
 
 }  // namespace subparse
