@@ -22,15 +22,10 @@ CauseContext::CauseContext(const AuthorReading &reading, const std::string &held
     }
 }
 
-const TiXmlElement *CauseContext::heldElement(int32_t number) const {
-    return number > 0 && static_cast<std::size_t>(number) < reading_.heldByNumber.size() ? reading_.heldByNumber[number]
-                                                                                         : nullptr;
-}
+const TiXmlElement *CauseContext::heldElement(int32_t number) const { return subparse::heldElement(reading_, number); }
 
 const TiXmlElement *CauseContext::originalElement(int32_t number) const {
-    return number > 0 && static_cast<std::size_t>(number) < reading_.elementByNumber.size()
-               ? reading_.elementByNumber[number]
-               : nullptr;
+    return subparse::originalElement(reading_, number);
 }
 
 int32_t CauseContext::numberOfHeld(const TiXmlElement &element) const {

@@ -52,10 +52,7 @@ class DocumentLint {
 public:
     DocumentLint(AuthorReading *reading, const std::string &original, const std::string &heldBytes,
                  const LibraryRun &run, const OpenEnds &ends, LintReport *report)
-        : reading_(*reading), original_(original), run_(run), ends_(ends), report_(report),
-          spanAttributesLost_(spanAttributesLost(*reading)) {
-        causes_.emplace(reading_, heldBytes, run, ends);
-    }
+        : reading_(*reading), original_(original), heldBytes_(heldBytes), run_(run), ends_(ends), report_(report) {}
 
     void run() {
         std::map<int32_t, ElementReadings> byElement;
@@ -70,10 +67,14 @@ public:
                 entry = byElement.erase(entry);
                 continue;
             }
+            // Made for the first element that differs: most documents have
+            // none, and the causes' tables cover every element.
+            if (!causes_) causes_.emplace(reading_, heldBytes_, run_, ends_);
             causes_->analyse(&readings);
             differing.push_back(&readings);
             ++entry;
         }
+        if (!differing.empty()) spanAttributesLost_ = spanAttributesLost(reading_);
         for (const NotModelled &gap : reading_.notModelled) notModelled(gap);
         // The parses and the causes' tables of them are done with: freed
         // before the library reads the fixed documents.
@@ -95,8 +96,7 @@ private:
         if (parameter != "timeBase" && parameter != "dropMode") return;
         Finding finding;
         finding.element = gap.element;
-        if (const TiXmlElement *element = causes_->context().heldElement(gap.element))
-            finding.elementName = element->Value();
+        if (const TiXmlElement *element = heldElement(reading_, gap.element)) finding.elementName = element->Value();
         finding.kind = FindingKind::UnsupportedTimeBase;
         finding.attribute = gap.attribute;
         finding.value = gap.value;
@@ -263,7 +263,7 @@ private:
     // them: each differing element and each element an edit is on.
     void rememberHeldNames(const std::vector<ElementReadings *> &differing) {
         const auto remember = [this](int32_t number) {
-            if (const TiXmlElement *element = causes_->context().heldElement(number))
+            if (const TiXmlElement *element = heldElement(reading_, number))
                 heldNames_.emplace(number, displayText(element->Value(), false));
         };
         for (const ElementReadings *readings : differing) {
@@ -328,11 +328,12 @@ private:
 
     AuthorReading &reading_;
     const std::string &original_;
+    const std::string &heldBytes_;
     const LibraryRun &run_;
     const OpenEnds ends_;
     LintReport *report_;
-    std::optional<Causes> causes_;  // while the parses are held
-    const std::map<int32_t, std::string> spanAttributesLost_;
+    std::optional<Causes> causes_;                       // while the parses are held
+    std::map<int32_t, std::string> spanAttributesLost_;  // of the differing elements' ps
     std::map<int32_t, std::string> heldNames_;
 };
 

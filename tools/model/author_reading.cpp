@@ -132,6 +132,10 @@ void readContent(const std::string &original, const std::vector<int32_t> &number
     });
 }
 
+const TiXmlElement *numbered(const std::vector<const TiXmlElement *> &byNumber, int32_t number) {
+    return number > 0 && static_cast<std::size_t>(number) < byNumber.size() ? byNumber[number] : nullptr;
+}
+
 }  // namespace
 
 std::optional<int64_t> intendedTimeMs(const std::string &value, const TiXmlElement *root) {
@@ -172,6 +176,14 @@ AuthorReading readAsAuthorMeant(const std::string &original, const std::string &
     readContent(original, reading.originalNumbers, nestingBound, &reading);
     keepParses(original, distinctHeld, kept, &reading);
     return reading;
+}
+
+const TiXmlElement *originalElement(const AuthorReading &reading, int32_t number) {
+    return numbered(reading.elementByNumber, number);
+}
+
+const TiXmlElement *heldElement(const AuthorReading &reading, int32_t number) {
+    return numbered(reading.heldByNumber, number);
 }
 
 void releaseParses(AuthorReading *reading) {

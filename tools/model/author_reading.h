@@ -68,6 +68,11 @@ AuthorReading readAsAuthorMeant(const std::string &original, const std::string &
                                 std::size_t nestingBound = kLibraryNestingBound,
                                 KeptParses kept = KeptParses::OriginalAndHeld);
 
+// The element the library numbers `number` in the original's parse, or in
+// the held one; null for none (and once the parses are released).
+const TiXmlElement *originalElement(const AuthorReading &reading, int32_t number);
+const TiXmlElement *heldElement(const AuthorReading &reading, int32_t number);
+
 // Frees the parses (document, heldDocument and their element tables);
 // the rest of the reading stays. Each tree costs several times the
 // document: a caller about to run the library again releases them first.

@@ -126,8 +126,7 @@ std::vector<LostAttribute> attributesLostByFlattening(const AuthorReading &readi
     const Numbers numbers = numbersOf(reading);
     std::vector<LostAttribute> lost;
     for (const auto &[number, regions] : paragraphs) {
-        if (number <= 0 || static_cast<std::size_t>(number) >= reading.elementByNumber.size()) continue;
-        const TiXmlElement *paragraph = reading.elementByNumber[number];
+        const TiXmlElement *paragraph = originalElement(reading, number);
         if (!paragraph) continue;
         for (const TiXmlAttribute *attribute = paragraph->FirstAttribute(); attribute; attribute = attribute->Next()) {
             const std::string name = attribute->Name();

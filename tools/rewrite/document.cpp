@@ -151,10 +151,7 @@ private:
         }
     }
 
-    const TiXmlElement *originalParagraph(int32_t number) const {
-        if (number <= 0 || static_cast<std::size_t>(number) >= reading_.elementByNumber.size()) return nullptr;
-        return reading_.elementByNumber[number];
-    }
+    const TiXmlElement *originalParagraph(int32_t number) const { return originalElement(reading_, number); }
 
     // The comments written just before the original p, and a comment naming
     // what flattening lost, go before that p's first cue.

@@ -24,8 +24,7 @@ namespace subparse {
 namespace {
 
 std::string elementNameOf(const AuthorReading &reading, int32_t number) {
-    if (number <= 0 || static_cast<std::size_t>(number) >= reading.elementByNumber.size()) return "p";
-    const TiXmlElement *element = reading.elementByNumber[number];
+    const TiXmlElement *element = originalElement(reading, number);
     return element ? element->ValueStr() : "p";
 }
 
