@@ -15,17 +15,6 @@
 namespace subparse {
 namespace {
 
-// The empty prefix asks for the default namespace.
-const char *declaredNamespace(const TiXmlElement &element, const std::string &prefix) {
-    const std::string declaration = prefix.empty() ? std::string("xmlns") : "xmlns:" + prefix;
-    for (const TiXmlNode *node = &element; node != nullptr; node = node->Parent()) {
-        const TiXmlElement *scope = node->ToElement();
-        if (scope == nullptr) continue;
-        if (const char *uri = scope->Attribute(declaration.c_str())) return uri;
-    }
-    return nullptr;
-}
-
 bool endsWith(const char *text, const char *tail) {
     const std::size_t length = std::strlen(text);
     const std::size_t tailLength = std::strlen(tail);
@@ -46,6 +35,21 @@ Vocabulary vocabularyOf(const TiXmlElement &element, const std::string &prefix) 
 }
 
 }  // namespace
+
+const char *declaredNamespace(const TiXmlElement &element, const std::string &prefix) {
+    const std::string declaration = prefix.empty() ? std::string("xmlns") : "xmlns:" + prefix;
+    for (const TiXmlNode *node = &element; node != nullptr; node = node->Parent()) {
+        const TiXmlElement *scope = node->ToElement();
+        if (scope == nullptr) continue;
+        if (const char *uri = scope->Attribute(declaration.c_str())) return uri;
+    }
+    return nullptr;
+}
+
+std::string prefixOf(const std::string &name) {
+    const std::size_t colon = name.find(':');
+    return colon == std::string::npos ? std::string() : name.substr(0, colon);
+}
 
 std::string localName(const char *qualifiedName) {
     const char *colon = std::strrchr(qualifiedName, ':');
@@ -70,7 +74,7 @@ const char *findAttribute(const TiXmlElement &element, Vocabulary vocabulary, co
     for (const TiXmlAttribute *a = element.FirstAttribute(); a != nullptr; a = a->Next()) {
         const char *name = a->Name();
         const char *colon = std::strchr(name, ':');
-        const std::string prefix = colon != nullptr ? std::string(name, colon) : std::string();
+        const std::string prefix = prefixOf(name);
         const char *attributeLocal = colon != nullptr ? colon + 1 : name;
         if (std::strcmp(attributeLocal, local) != 0) continue;
         if (prefix == "xmlns") continue;
@@ -86,7 +90,7 @@ std::vector<const TiXmlAttribute *> attributesIn(const TiXmlElement &element, Vo
     for (const TiXmlAttribute *a = element.FirstAttribute(); a != nullptr; a = a->Next()) {
         const char *name = a->Name();
         const char *colon = std::strchr(name, ':');
-        const std::string prefix = colon != nullptr ? std::string(name, colon) : std::string();
+        const std::string prefix = prefixOf(name);
         if (prefix == "xmlns") continue;
         auto known = vocabularyByPrefix.find(prefix);
         if (known == vocabularyByPrefix.end())
@@ -98,9 +102,9 @@ std::vector<const TiXmlAttribute *> attributesIn(const TiXmlElement &element, Vo
 }
 
 Vocabulary vocabularyOfName(const TiXmlElement &element, const std::string &qualifiedName) {
-    const std::size_t colon = qualifiedName.find(':');
-    if (colon == std::string::npos || qualifiedName.compare(0, colon, "xmlns") == 0) return Vocabulary::none;
-    return vocabularyOf(element, qualifiedName.substr(0, colon));
+    const std::string prefix = prefixOf(qualifiedName);
+    if (prefix.empty() || prefix == "xmlns") return Vocabulary::none;
+    return vocabularyOf(element, prefix);
 }
 
 }  // namespace subparse

@@ -33,6 +33,13 @@ const char *findAttribute(const TiXmlElement &element, Vocabulary vocabulary, co
 // them: an element may hold tens of thousands.
 std::vector<const TiXmlAttribute *> attributesIn(const TiXmlElement &element, Vocabulary vocabulary);
 
+// The namespace `prefix` is bound to where the element stands (the empty
+// prefix: the default namespace); null when none is.
+const char *declaredNamespace(const TiXmlElement &element, const std::string &prefix);
+
+// The part of a name before its first ':'; empty when it has none.
+std::string prefixOf(const std::string &name);
+
 // The vocabulary a prefixed name on this element is in, by the same rule.
 Vocabulary vocabularyOfName(const TiXmlElement &element, const std::string &qualifiedName);
 

@@ -22,16 +22,6 @@ constexpr std::size_t kDeclarationLength = sizeof kDeclaration - 1;
 const std::set<std::string> kFrameMeaningParameters = {"frameRate", "frameRateMultiplier", "subFrameRate", "timeBase",
                                                        "dropMode",  "clockMode",           "markerMode"};
 
-std::string prefixOf(const std::string &name) {
-    const std::size_t colon = name.find(':');
-    return colon == std::string::npos ? std::string() : name.substr(0, colon);
-}
-
-std::string boundOnElement(const TiXmlElement &element, const std::string &prefix) {
-    const char *uri = element.Attribute((kDeclaration + prefix).c_str());
-    return uri ? uri : "";
-}
-
 struct ParameterPrefix {
     std::string prefix;
     bool declare = false;  // the tt must bind it
@@ -69,7 +59,8 @@ void StartTagAttributes::add(const std::string &name, const std::string &value) 
 std::string rootAttributes(const TiXmlElement &root) {
     StartTagAttributes tag;
     const std::string rootPrefix = prefixOf(root.ValueStr());
-    const std::string rootNamespace = rootPrefix.empty() ? std::string() : boundOnElement(root, rootPrefix);
+    const char *bound = rootPrefix.empty() ? nullptr : declaredNamespace(root, rootPrefix);
+    const std::string rootNamespace = bound != nullptr ? bound : "";
     const char *defaultNamespace = root.Attribute("xmlns");
     const bool rebindDefault = !rootNamespace.empty() && (!defaultNamespace || defaultNamespace != rootNamespace);
     if (rebindDefault) tag.add("xmlns", rootNamespace);
