@@ -30,9 +30,11 @@ small=$(find "$work/catalogue" -name '*.ttml' | sort)
 
 # Large documents: the generated programme of 10 000 cues that
 # tool_scaling.sh times, six of it.
+# The generator writes the same bytes each time: made once, copied.
 mkdir -p "$work/large"
-for n in 1 2 3 4 5 6; do
-    bench/large_document.sh cues 10000 >"$work/large/feature$n.ttml"
+bench/large_document.sh cues 10000 >"$work/large/feature1.ttml"
+for n in 2 3 4 5 6; do
+    cp "$work/large/feature1.ttml" "$work/large/feature$n.ttml"
 done
 large=$(find "$work/large" -name '*.ttml' | sort)
 
