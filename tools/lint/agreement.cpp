@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 
 #include "player/shown_text.h"
 
@@ -14,15 +15,21 @@ bool cueShownAsMeant(const IntendedCue &intended, const PlayerCue &player, int64
 
 bool timesWithin(int64_t a, int64_t b, int64_t toleranceMs) { return a - b <= toleranceMs && b - a <= toleranceMs; }
 
-std::vector<std::size_t> playerCuesShowingAsMeant(const std::vector<IntendedCue> &intended,
-                                                  const std::vector<PlayerCue> &player, int64_t toleranceMs) {
-    std::map<int32_t, std::vector<std::size_t>> playerOfElement;
-    for (std::size_t p = 0; p < player.size(); ++p) playerOfElement[player[p].element].push_back(p);
+namespace {
+
+// The one-for-one match among the player cues that share a key with the
+// intended cue: its element, or for a document numbered otherwise its text.
+template <typename Key, typename IntendedKey, typename PlayerKey>
+std::vector<std::size_t> matchedOneForOne(const std::vector<IntendedCue> &intended,
+                                          const std::vector<PlayerCue> &player, int64_t toleranceMs,
+                                          IntendedKey intendedKey, PlayerKey playerKey) {
+    std::map<Key, std::vector<std::size_t>> playerOfKey;
+    for (std::size_t p = 0; p < player.size(); ++p) playerOfKey[playerKey(player[p])].push_back(p);
     std::vector<bool> used(player.size(), false);
     std::vector<std::size_t> showing(intended.size(), kNotShownAsMeant);
     for (std::size_t i = 0; i < intended.size(); ++i) {
-        const auto candidates = playerOfElement.find(intended[i].element);
-        if (candidates == playerOfElement.end()) continue;
+        const auto candidates = playerOfKey.find(intendedKey(intended[i]));
+        if (candidates == playerOfKey.end()) continue;
         for (std::size_t p : candidates->second) {
             if (!used[p] && cueShownAsMeant(intended[i], player[p], toleranceMs)) {
                 used[p] = true;
@@ -32,6 +39,22 @@ std::vector<std::size_t> playerCuesShowingAsMeant(const std::vector<IntendedCue>
         }
     }
     return showing;
+}
+
+}  // namespace
+
+std::vector<std::size_t> playerCuesShowingAsMeant(const std::vector<IntendedCue> &intended,
+                                                  const std::vector<PlayerCue> &player, int64_t toleranceMs) {
+    return matchedOneForOne<int32_t>(
+        intended, player, toleranceMs, [](const IntendedCue &cue) { return cue.element; },
+        [](const PlayerCue &cue) { return cue.element; });
+}
+
+std::vector<std::size_t> playerCuesShowingTextAsMeant(const std::vector<IntendedCue> &intended,
+                                                      const std::vector<PlayerCue> &player, int64_t toleranceMs) {
+    return matchedOneForOne<std::string>(
+        intended, player, toleranceMs, [](const IntendedCue &cue) { return textAsPlayerShows(cue.text); },
+        [](const PlayerCue &cue) { return cue.text; });
 }
 
 std::size_t cuesShownAsMeant(const std::vector<IntendedCue> &intended, const std::vector<PlayerCue> &player,

@@ -38,6 +38,12 @@ constexpr std::size_t kNotShownAsMeant = static_cast<std::size_t>(-1);
 std::vector<std::size_t> playerCuesShowingAsMeant(const std::vector<IntendedCue> &intended,
                                                   const std::vector<PlayerCue> &player, int64_t toleranceMs);
 
+// The same, each intended cue taking the first unused player cue of its
+// text, whatever its element: for a document numbered otherwise (the
+// rewrite's).
+std::vector<std::size_t> playerCuesShowingTextAsMeant(const std::vector<IntendedCue> &intended,
+                                                      const std::vector<PlayerCue> &player, int64_t toleranceMs);
+
 // How many intended cues the player cues show as meant, one for one.
 std::size_t cuesShownAsMeant(const std::vector<IntendedCue> &intended, const std::vector<PlayerCue> &player,
                              int64_t toleranceMs);

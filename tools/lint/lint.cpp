@@ -227,21 +227,16 @@ private:
         if (!rewrite.written) return carried;
         // The rewrite's own check read its document: the same bytes again
         // would read the same.
-        const std::vector<PlayerCue> *shown = &rewrite.readBack;
-        std::map<std::string, std::vector<std::size_t>> shownByText;
-        for (std::size_t p = 0; p < shown->size(); ++p) shownByText[(*shown)[p].text].push_back(p);
-        std::vector<bool> used(shown->size(), false);
+        std::vector<IntendedCue> intended;
+        intended.reserve(report_->intended.size());
+        for (const IntendedCue &cue : report_->intended) intended.push_back(closed(cue));
+        const std::vector<std::size_t> showing = playerCuesShowingTextAsMeant(intended, rewrite.readBack,
+                                                                              kShownToleranceMs);
         std::map<int32_t, bool> everyCueShown;
-        for (const IntendedCue &cue : report_->intended) {
-            bool found = false;
-            const auto sameText = shownByText.find(textAsPlayerShows(cue.text));
-            for (std::size_t k = 0; sameText != shownByText.end() && k < sameText->second.size() && !found; ++k) {
-                const std::size_t p = sameText->second[k];
-                found = !used[p] && cueShownAsMeant(closed(cue), (*shown)[p], kShownToleranceMs);
-                if (found) used[p] = true;
-            }
-            const auto known = everyCueShown.find(cue.element);
-            everyCueShown[cue.element] = (known == everyCueShown.end() || known->second) && found;
+        for (std::size_t i = 0; i < intended.size(); ++i) {
+            const auto known = everyCueShown.find(intended[i].element);
+            everyCueShown[intended[i].element] = (known == everyCueShown.end() || known->second) &&
+                                                 showing[i] != kNotShownAsMeant;
         }
         for (const ElementReadings *readings : differing) {
             const auto known = everyCueShown.find(readings->element);
