@@ -77,7 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
         summary.text();
         htmlPage({report});
     }
-    const Rewrite rewrite = rewriteAsAuthorMeant(reading, libraryReadBack(session()));
+    // The rewrite reads the file as --format ttml does: a wide encoding
+    // converted, references as characters, only the original's parse kept.
+    const RewriteReading forRewrite = readForRewrite(original, kWholeDocument, session());
+    const Rewrite rewrite = rewriteAsAuthorMeant(forRewrite.author, libraryReadBack(session()));
     if (rewrite.written) {
         std::string rewrittenHeld = rewrite.document;
         session().runDocument(rewrittenHeld, kWholeDocument, 0, false);
