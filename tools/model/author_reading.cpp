@@ -93,12 +93,13 @@ void recordIntervals(const ContentTree &tree, std::vector<ElementInterval> *inte
 
 // The text is the characters the author wrote, references included,
 // whatever the library makes of them.
-void readContent(const std::string &original, const std::vector<int32_t> &numbers, std::size_t nestingBound,
-                 AuthorReading *reading) {
+bool parseModel(const std::string &original, std::size_t nestingBound, TiXmlDocument *model) {
     std::string decoded;
     const std::string &characters = decodeReferences(original, &decoded) ? decoded : original;
-    TiXmlDocument model;
-    if (!parseKeepingWhiteSpace(characters, &model, nestingBound)) return;
+    return parseKeepingWhiteSpace(characters, model, nestingBound);
+}
+
+void readContent(const TiXmlDocument &model, const std::vector<int32_t> &numbers, AuthorReading *reading) {
     const std::vector<const TiXmlElement *> elements = elementsInLibraryOrder(model);
     if (elements.size() != numbers.size()) return;
     ElementNumbers elementNumbers;
@@ -145,8 +146,39 @@ std::optional<int64_t> intendedTimeMs(const std::string &value, const TiXmlEleme
     return toMilliseconds(time->seconds);
 }
 
+namespace {
+
+// Most documents: the model's parse names the elements for the numbering,
+// and the original's is made once, last. False, with the reading to be
+// made again the other way, where the model's parse is not read or the
+// original's is not, or names other elements.
+bool readNamedByModel(const std::string &original, const std::string *distinctHeld, std::size_t nestingBound,
+                      KeptParses kept, AuthorReading *reading) {
+    std::vector<std::string> modelNames;
+    {
+        TiXmlDocument model;
+        if (!parseModel(original, nestingBound, &model)) return false;
+        modelNames = elementNamesInLibraryOrder(model);
+        reading->parsed = true;
+        reading->nestingBound = nestingBound;
+        reading->originalNumbers = libraryNumbers(modelNames, distinctHeld, nestingBound);
+        readContent(model, reading->originalNumbers, reading);
+    }
+    keepParses(original, distinctHeld, kept, reading);
+    return !reading->document->Error() && elementNamesInLibraryOrder(*reading->document) == modelNames;
+}
+
+}  // namespace
+
 AuthorReading readAsAuthorMeant(const std::string &original, const std::string &heldBytes, std::size_t nestingBound,
                                 KeptParses kept) {
+    const std::string *distinctHeld = heldBytes == original ? nullptr : &heldBytes;
+    {
+        AuthorReading reading;
+        if (readNamedByModel(original, distinctHeld, nestingBound, kept, &reading)) return reading;
+    }
+    // The original's own parse names the elements, and says why it is not
+    // read when it is not.
     AuthorReading reading;
     std::vector<std::string> originalNames;
     {
@@ -170,10 +202,12 @@ AuthorReading readAsAuthorMeant(const std::string &original, const std::string &
     }
     reading.parsed = true;
     reading.nestingBound = nestingBound;
-    const std::string *distinctHeld = heldBytes == original ? nullptr : &heldBytes;
     reading.originalNumbers = libraryNumbers(originalNames, distinctHeld, nestingBound);
     originalNames = std::vector<std::string>();
-    readContent(original, reading.originalNumbers, nestingBound, &reading);
+    {
+        TiXmlDocument model;
+        if (parseModel(original, nestingBound, &model)) readContent(model, reading.originalNumbers, &reading);
+    }
     keepParses(original, distinctHeld, kept, &reading);
     return reading;
 }
