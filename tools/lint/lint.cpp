@@ -212,17 +212,18 @@ private:
         });
         if (!wanted) return carried;
         // The parse is released while the library reads each written
-        // document and made again for the rewrite's next round: the two
-        // at once would cost more than all the rest of lint.
+        // document, and made again only where the rewrite looks at it
+        // after: the two at once would cost more than all the rest of lint.
         const ReadBack throughLibrary = readBackThrough(run_);
         const ReadBack readBack = [&](const std::string &document) {
             releaseParses(&reading_);
-            std::optional<std::vector<PlayerCue>> read = throughLibrary(document);
-            parseOriginalAgain(original_, &reading_);
-            return read;
+            return throughLibrary(document);
         };
-        parseOriginalAgain(original_, &reading_);
-        const Rewrite rewrite = rewriteAsAuthorMeant(reading_, readBack, ends_);
+        const auto parsesNeeded = [&] {
+            if (!reading_.document) parseOriginalAgain(original_, &reading_);
+        };
+        parsesNeeded();
+        const Rewrite rewrite = rewriteAsAuthorMeant(reading_, readBack, ends_, parsesNeeded);
         releaseParses(&reading_);
         if (!rewrite.written) return carried;
         // The rewrite's own check read its document: the same bytes again

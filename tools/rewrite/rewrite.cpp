@@ -60,17 +60,19 @@ std::string disagreement(const CueToWrite &written, const PlayerCue *read) {
     return "";
 }
 
+using ElementName = std::function<std::string(int32_t number)>;
+
 // Line breaks become the player's one space anyway; anything more that
 // the player's condensing changes is named.
-void noteCondensed(const AuthorReading &reading, const IntendedCue &cue, Rewrite *rewrite) {
+void noteCondensed(const ElementName &nameOf, const IntendedCue &cue, Rewrite *rewrite) {
     std::string withBreaksAsSpaces = asUtf8(cue.text);
     std::replace(withBreaksAsSpaces.begin(), withBreaksAsSpaces.end(), '\n', ' ');
     const std::string shown = playerTextOf(cue.text);
-    if (shown != withBreaksAsSpaces) rewrite->condensed.push_back({cue, elementNameOf(reading, cue.element), shown});
+    if (shown != withBreaksAsSpaces) rewrite->condensed.push_back({cue, nameOf(cue.element), shown});
 }
 
 // What the written ps lose, by p and reason.
-void noteNotCarried(const AuthorReading &reading, const std::vector<LostAttribute> &lostByFlattening,
+void noteNotCarried(const ElementName &nameOf, const std::vector<LostAttribute> &lostByFlattening,
                     const std::vector<CueToWrite> &written, Rewrite *rewrite) {
     std::set<int32_t> paragraphs;
     for (const CueToWrite &cue : written) paragraphs.insert(cue.cue.element);
@@ -80,8 +82,8 @@ void noteNotCarried(const AuthorReading &reading, const std::vector<LostAttribut
             return group.paragraph == lost.paragraph && group.reason == lost.reason;
         });
         if (group == rewrite->notCarried.end())
-            group = rewrite->notCarried.insert(
-                rewrite->notCarried.end(), {lost.paragraph, elementNameOf(reading, lost.paragraph), lost.reason, {}});
+            group = rewrite->notCarried.insert(rewrite->notCarried.end(),
+                                               {lost.paragraph, nameOf(lost.paragraph), lost.reason, {}});
         group->attributes.push_back(lost);
     }
 }
@@ -95,7 +97,8 @@ std::string whyRefused(const std::string &document) {
 
 }  // namespace
 
-Rewrite rewriteAsAuthorMeant(const AuthorReading &reading, const ReadBack &readBack, const OpenEnds &ends) {
+Rewrite rewriteAsAuthorMeant(const AuthorReading &reading, const ReadBack &readBack, const OpenEnds &ends,
+                             const std::function<void()> &parsesNeeded) {
     Rewrite rewrite;
     if (!reading.parsed) {
         rewrite.error = "not read as XML: " + reading.error;
@@ -114,8 +117,17 @@ Rewrite rewriteAsAuthorMeant(const AuthorReading &reading, const ReadBack &readB
     });
     std::vector<CueToWrite> toWrite;
     toWrite.reserve(ordered.size());
+    // Each look at the parses asks for them first: a read-back may have
+    // released them.
+    const auto ensureParses = [&] {
+        if (parsesNeeded) parsesNeeded();
+    };
+    const ElementName nameOf = [&](int32_t number) {
+        ensureParses();
+        return elementNameOf(reading, number);
+    };
     const auto leaveOut = [&](const IntendedCue &cue, const std::string &reason) {
-        rewrite.leftOut.push_back({cue, elementNameOf(reading, cue.element), reason});
+        rewrite.leftOut.push_back({cue, nameOf(cue.element), reason});
     };
     for (const IntendedCue *cue : ordered) {
         CueToWrite candidate;
@@ -127,6 +139,7 @@ Rewrite rewriteAsAuthorMeant(const AuthorReading &reading, const ReadBack &readB
     const std::vector<LostAttribute> lostByFlattening = attributesLostByFlattening(reading);
     // Each round leaves out at least one cue or ends, so this ends.
     for (;;) {
+        ensureParses();
         WrittenDocument written = writtenDocument(reading, lostByFlattening, toWrite);
         std::optional<std::vector<PlayerCue>> read = readBack(written.bytes);
         if (!read) {
@@ -147,8 +160,8 @@ Rewrite rewriteAsAuthorMeant(const AuthorReading &reading, const ReadBack &readB
             rewrite.written = true;
             rewrite.document = std::move(written.bytes);
             rewrite.readBack = std::move(*read);
-            for (const CueToWrite &cue : agreeing) noteCondensed(reading, cue.cue, &rewrite);
-            noteNotCarried(reading, lostByFlattening, agreeing, &rewrite);
+            for (const CueToWrite &cue : agreeing) noteCondensed(nameOf, cue.cue, &rewrite);
+            noteNotCarried(nameOf, lostByFlattening, agreeing, &rewrite);
             break;
         }
         toWrite = std::move(agreeing);

@@ -60,8 +60,7 @@ struct Rewrite {
 
 // Runs a document through the library with no offset and no time base and
 // gives its cues, or nothing when the library refuses the document. It
-// may release the reading's parses and make them again meanwhile: the
-// rewrite holds none of their elements across a read-back.
+// may release the reading's parses meanwhile (see rewriteAsAuthorMeant).
 using ReadBack = std::function<std::optional<std::vector<PlayerCue>>(const std::string &document)>;
 
 // Through a session the caller opened with offset 0.
@@ -94,8 +93,12 @@ struct RewriteReading {
 RewriteReading readForRewrite(const std::string &bytes, uint32_t chunkBytes, LibrarySession &session,
                               std::size_t deepestReading = kLibraryNestingBound);
 
-// A cue without an end is closed as `ends` says.
-Rewrite rewriteAsAuthorMeant(const AuthorReading &reading, const ReadBack &readBack, const OpenEnds &ends = OpenEnds());
+// A cue without an end is closed as `ends` says. parsesNeeded, where
+// readBack releases the reading's parses, makes them again; it is called
+// before every look at them after a read-back (and does nothing where they
+// are held), and the rewrite holds none of their elements across one.
+Rewrite rewriteAsAuthorMeant(const AuthorReading &reading, const ReadBack &readBack, const OpenEnds &ends = OpenEnds(),
+                             const std::function<void()> &parsesNeeded = {});
 
 }  // namespace subparse
 
