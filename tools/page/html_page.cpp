@@ -249,7 +249,7 @@ void appendDocumentSection(const LintReport &report, std::size_t number, std::st
     section += "<section class=\"document\" id=\"" + prefix + "document\"><h2>" + htmlText(report.file) + "</h2>";
     if (report.error) section += "<p class=\"error\">Not converted: " + htmlText(*report.error) + "</p>";
     section += summaryLine(report, cueTally(matches));
-    appendTimeline(report, matches, prefix, findingOfCue, &section);
+    section += timeline(report, matches, prefix, findingOfCue);
     section += "<h3>" + count(report.findings.size(), "finding", "findings") + "</h3><ol class=\"findings\">";
     for (std::size_t f = 0; f < report.findings.size(); ++f)
         section += findingItem(report.findings[f], findingId(prefix, f), targets[f]);

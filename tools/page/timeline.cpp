@@ -220,25 +220,24 @@ public:
         return svg;
     }
 
-    // Appended in place: with a rect for every cue of a long programme it
-    // is a large part of the page.
-    void appendLanes(std::string *out) const {
+    std::string lanes() const {
         const std::string height = std::to_string(heightPx());
         const std::string stripes = prefix_ + "stripes";
-        std::string &svg = *out;
-        svg += "<svg class=\"lanes\" width=\"" + std::to_string(kBaseWidthPx) + "\" height=\"" + height +
-               "\" viewBox=\"0 0 " + decimal(kUnits, 0) + " " + height +
-               "\" preserveAspectRatio=\"none\"><defs><pattern id=\"" + stripes +
-               "\" patternUnits=\"userSpaceOnUse\" width=\"" + decimal(kUnits, 0) +
-               "\" height=\"3\"><rect class=\"stripe-light\" width=\"100%\" height=\"3\"/>"
-               "<rect class=\"stripe-dark\" width=\"100%\" height=\"1\"/></pattern><pattern id=\"" +
-               prefix_ + "rows\" patternUnits=\"userSpaceOnUse\" width=\"" + decimal(kUnits, 0) + "\" height=\"" +
-               std::to_string(2 * kLaneHeightPx) + "\"><rect class=\"lane-shade\" width=\"100%\" height=\"" +
-               std::to_string(kLaneHeightPx) +
-               "\"/></pattern></defs><rect width=\"100%\" height=\"100%\" fill=\"url(#" + prefix_ + "rows)\"/>";
+        std::string svg = "<svg class=\"lanes\" width=\"" + std::to_string(kBaseWidthPx) + "\" height=\"" + height +
+                          "\" viewBox=\"0 0 " + decimal(kUnits, 0) + " " + height +
+                          "\" preserveAspectRatio=\"none\"><defs><pattern id=\"" + stripes +
+                          "\" patternUnits=\"userSpaceOnUse\" width=\"" + decimal(kUnits, 0) +
+                          "\" height=\"3\"><rect class=\"stripe-light\" width=\"100%\" height=\"3\"/>"
+                          "<rect class=\"stripe-dark\" width=\"100%\" height=\"1\"/></pattern><pattern id=\"" +
+                          prefix_ + "rows\" patternUnits=\"userSpaceOnUse\" width=\"" + decimal(kUnits, 0) +
+                          "\" height=\"" + std::to_string(2 * kLaneHeightPx) +
+                          "\"><rect class=\"lane-shade\" width=\"100%\" height=\"" + std::to_string(kLaneHeightPx) +
+                          "\"/></pattern></defs><rect width=\"100%\" height=\"100%\" fill=\"url(#" + prefix_ +
+                          "rows)\"/>";
         for (std::size_t i = 0; i < report_.intended.size(); ++i) svg += intendedCue(i);
         for (std::size_t p = 0; p < report_.player.size(); ++p) svg += playerCue(p, stripes);
         svg += "</svg>";
+        return svg;
     }
 
 private:
@@ -307,8 +306,8 @@ std::string shortClockTime(int64_t ms) {
     return text;
 }
 
-void appendTimeline(const LintReport &report, const CueMatches &matches, const std::string &prefix,
-                    const FindingOfCue &findingOfCue, std::string *out) {
+std::string timeline(const LintReport &report, const CueMatches &matches, const std::string &prefix,
+                     const FindingOfCue &findingOfCue) {
     const Axis axis = axisOf(report);
     const std::size_t cues = report.intended.size() + report.player.size();
     const int64_t step = tickStep(axis, std::min(kMostTicks, std::max(kFewestTicks, cues / kCuesPerTick)));
@@ -321,19 +320,17 @@ void appendTimeline(const LintReport &report, const CueMatches &matches, const s
     // cue of 0 ms can be found and hovered there.
     const double pixelAtDeepestZoom = kUnits / (kBaseWidthPx * deepestZoom);
     const LaneDrawing drawing(report, matches, prefix, findingOfCue, axis, pixelAtDeepestZoom);
-    *out += "<div class=\"zoom\" data-for=\"" + timelineId(prefix) +
-            "\">Zoom: <button type=\"button\" data-zoom=\"0.5\">\xE2\x88\x92</button><button type=\"button\" "
-            "data-zoom=\"2\">+</button><button type=\"button\" data-zoom=\"0\">fit</button></div><div "
-            "class=\"timeline\" "
-            "id=\"" +
-            timelineId(prefix) + "\" data-span=\"" + whole(axis.span()) + "\" data-step=\"" + std::to_string(step) +
-            "\" data-deepest=\"" + whole(deepestZoom) + "\" data-opening=\"" +
-            whole(openingZoom(report, axis, deepestZoom)) + "\" data-strides=\"" + labelStrideList(step) +
-            "\" data-label-gap=\"" + std::to_string(kLabelSpacingPx) +
-            "\"><div class=\"row axis-row\"><div class=\"corner\"></div>" + axisSvg(axis, step) +
-            "</div><div class=\"row\">" + drawing.names();
-    drawing.appendLanes(out);
-    *out += "</div></div>";
+    return "<div class=\"zoom\" data-for=\"" + timelineId(prefix) +
+           "\">Zoom: <button type=\"button\" data-zoom=\"0.5\">\xE2\x88\x92</button><button type=\"button\" "
+           "data-zoom=\"2\">+</button><button type=\"button\" data-zoom=\"0\">fit</button></div><div "
+           "class=\"timeline\" "
+           "id=\"" +
+           timelineId(prefix) + "\" data-span=\"" + whole(axis.span()) + "\" data-step=\"" + std::to_string(step) +
+           "\" data-deepest=\"" + whole(deepestZoom) + "\" data-opening=\"" +
+           whole(openingZoom(report, axis, deepestZoom)) + "\" data-strides=\"" + labelStrideList(step) +
+           "\" data-label-gap=\"" + std::to_string(kLabelSpacingPx) +
+           "\"><div class=\"row axis-row\"><div class=\"corner\"></div>" + axisSvg(axis, step) +
+           "</div><div class=\"row\">" + drawing.names() + drawing.lanes() + "</div></div>";
 }
 
 }  // namespace subparse

@@ -27,9 +27,9 @@ using FindingOfCue = std::map<std::string, std::string>;
 
 // One document's time axis and its lanes, one per element that has a cue:
 // the intended cues above the player's in each lane, each cue a finding is
-// about linking back to that finding. Appended to `out`.
-void appendTimeline(const LintReport &report, const CueMatches &matches, const std::string &prefix,
-                    const FindingOfCue &findingOfCue, std::string *out);
+// about linking back to that finding.
+std::string timeline(const LintReport &report, const CueMatches &matches, const std::string &prefix,
+                     const FindingOfCue &findingOfCue);
 
 }  // namespace subparse
 
