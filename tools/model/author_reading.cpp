@@ -37,16 +37,13 @@ const TiXmlElement *childNamed(const TiXmlElement &root, const char *name) {
     return nullptr;
 }
 
-// Each original element's number (in library order) as the library numbers
-// the held text. Both parses are freed on return: the model's parse comes
-// next, and no more than two trees of the document are held at once.
-// heldBytes: null where the library changed nothing.
-std::vector<int32_t> libraryNumbers(const std::vector<std::string> &originalNames, const std::string *heldBytes,
-                                    std::size_t nestingBound) {
-    if (heldBytes == nullptr) return heldNumbers(originalNames, originalNames);
+// The names of the elements the library held, in its order (none when the
+// held text does not parse), from a parse freed on return: only one tree
+// of the document is held at a time while the numbering is made.
+std::vector<std::string> heldNames(const std::string &heldBytes, std::size_t nestingBound) {
     TiXmlDocument held;
-    parseText(*heldBytes, &held, TIXML_ENCODING_UNKNOWN, nestingBound);
-    return heldNumbers(originalNames, held.Error() ? std::vector<std::string>() : elementNamesInLibraryOrder(held));
+    parseText(heldBytes, &held, TIXML_ENCODING_UNKNOWN, nestingBound);
+    return held.Error() ? std::vector<std::string>() : elementNamesInLibraryOrder(held);
 }
 
 // The parses callers look at elements in, made again once the model's is
@@ -154,6 +151,8 @@ namespace {
 // original's is not, or names other elements.
 bool readNamedByModel(const std::string &original, const std::string *distinctHeld, std::size_t nestingBound,
                       KeptParses kept, AuthorReading *reading) {
+    std::vector<std::string> held;
+    if (distinctHeld != nullptr) held = heldNames(*distinctHeld, nestingBound);
     std::vector<std::string> modelNames;
     {
         TiXmlDocument model;
@@ -161,7 +160,8 @@ bool readNamedByModel(const std::string &original, const std::string *distinctHe
         modelNames = elementNamesInLibraryOrder(model);
         reading->parsed = true;
         reading->nestingBound = nestingBound;
-        reading->originalNumbers = libraryNumbers(modelNames, distinctHeld, nestingBound);
+        reading->originalNumbers = heldNumbers(modelNames, distinctHeld != nullptr ? held : modelNames);
+        held = std::vector<std::string>();
         readContent(model, reading->originalNumbers, reading);
     }
     keepParses(original, distinctHeld, kept, reading);
@@ -202,7 +202,8 @@ AuthorReading readAsAuthorMeant(const std::string &original, const std::string &
     }
     reading.parsed = true;
     reading.nestingBound = nestingBound;
-    reading.originalNumbers = libraryNumbers(originalNames, distinctHeld, nestingBound);
+    reading.originalNumbers = heldNumbers(
+        originalNames, distinctHeld != nullptr ? heldNames(*distinctHeld, nestingBound) : originalNames);
     originalNames = std::vector<std::string>();
     {
         TiXmlDocument model;
