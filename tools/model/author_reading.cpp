@@ -46,6 +46,13 @@ std::vector<std::string> heldNames(const std::string &heldBytes, std::size_t nes
     return held.Error() ? std::vector<std::string>() : elementNamesInLibraryOrder(held);
 }
 
+// Element names with a blank after each: no name holds a blank.
+std::string joinedNames(const std::vector<std::string> &names) {
+    std::string joined;
+    for (const std::string &name : names) joined.append(name).push_back(' ');
+    return joined;
+}
+
 // The parses callers look at elements in, made again once the model's is
 // freed. The same bytes parse to the same elements, in the same order.
 void keepParses(const std::string &originalBytes, const std::string *heldBytes, KeptParses kept,
@@ -99,8 +106,7 @@ bool parseModel(const std::string &original, std::size_t nestingBound, TiXmlDocu
 void readContent(const TiXmlDocument &model, const std::vector<int32_t> &numbers, AuthorReading *reading) {
     const std::vector<const TiXmlElement *> elements = elementsInLibraryOrder(model);
     if (elements.size() != numbers.size()) return;
-    ElementNumbers elementNumbers;
-    for (std::size_t i = 0; i < elements.size(); ++i) elementNumbers[elements[i]] = numbers[i];
+    const ElementNumbers elementNumbers(elements, numbers);
     const TiXmlElement *root = rootOf(model);
     const TiXmlElement *body = root != nullptr ? childNamed(*root, "body") : nullptr;
     if (body == nullptr) return;
@@ -153,19 +159,21 @@ bool readNamedByModel(const std::string &original, const std::string *distinctHe
                       KeptParses kept, AuthorReading *reading) {
     std::vector<std::string> held;
     if (distinctHeld != nullptr) held = heldNames(*distinctHeld, nestingBound);
-    std::vector<std::string> modelNames;
+    std::string modelNames;  // joined: a name per element costs more than the name
     {
         TiXmlDocument model;
         if (!parseModel(original, nestingBound, &model)) return false;
-        modelNames = elementNamesInLibraryOrder(model);
+        std::vector<std::string> names = elementNamesInLibraryOrder(model);
         reading->parsed = true;
         reading->nestingBound = nestingBound;
-        reading->originalNumbers = heldNumbers(modelNames, distinctHeld != nullptr ? held : modelNames);
+        reading->originalNumbers = heldNumbers(names, distinctHeld != nullptr ? held : names);
+        modelNames = joinedNames(names);
+        names = std::vector<std::string>();
         held = std::vector<std::string>();
         readContent(model, reading->originalNumbers, reading);
     }
     keepParses(original, distinctHeld, kept, reading);
-    return !reading->document->Error() && elementNamesInLibraryOrder(*reading->document) == modelNames;
+    return !reading->document->Error() && joinedNames(elementNamesInLibraryOrder(*reading->document)) == modelNames;
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "model/document.h"
@@ -49,6 +51,32 @@ bool preservedAbove(const TiXmlElement &body) {
     return preserve;
 }
 
+// The children of an element that count as content: TTML elements, and
+// texts where the element holds text. Kind other holds none (its content
+// is never shown).
+template <typename OnElement, typename OnText>
+void forEachContentChild(const TiXmlElement &element, ContentKind kind, OnElement onElement, OnText onText) {
+    if (kind == ContentKind::other) return;
+    for (const TiXmlNode *child = element.FirstChild(); child != nullptr; child = child->NextSibling()) {
+        if (const TiXmlElement *childElement = child->ToElement()) {
+            if (inTtmlNamespace(*childElement)) onElement(*childElement);
+        } else if (const TiXmlText *text = child->ToText()) {
+            if (hasMixedContent(kind)) onText(*text);
+        }
+    }
+}
+
+// At most as many nodes as the tree gets, so that its nodes are placed
+// once (growing it by doubling would hold two copies of a long
+// programme's nodes at once).
+std::size_t nodesAtAndUnder(const TiXmlElement &element) {
+    std::size_t count = 1;
+    forEachContentChild(
+        element, kindOf(element), [&](const TiXmlElement &child) { count += nodesAtAndUnder(child); },
+        [&](const TiXmlText &) { ++count; });
+    return count;
+}
+
 class TreeBuilder {
 public:
     TreeBuilder(const ElementNumbers &numbers, ContentTree *tree) : numbers_(numbers), tree_(tree) {}
@@ -62,14 +90,10 @@ public:
         node.preserveSpace = preservesSpace(element, inherited);
         node.number = numberOf(numbers_, &element);
         const int index = add(std::move(node));
-        if (tree_->nodes[index].kind == ContentKind::other) return index;
-        for (const TiXmlNode *child = element.FirstChild(); child != nullptr; child = child->NextSibling()) {
-            if (const TiXmlElement *childElement = child->ToElement()) {
-                if (inTtmlNamespace(*childElement)) addElement(*childElement, index);
-            } else if (const TiXmlText *text = child->ToText()) {
-                if (hasMixedContent(tree_->nodes[index].kind)) addText(withoutBlankMarks(text->Value()), index);
-            }
-        }
+        const ContentKind kind = tree_->nodes[index].kind;
+        forEachContentChild(
+            element, kind, [&](const TiXmlElement &child) { addElement(child, index); },
+            [&](const TiXmlText &text) { addText(withoutBlankMarks(text.Value()), index); });
         return index;
     }
 
@@ -89,7 +113,7 @@ public:
 
 private:
     void addLeaves(int index, std::vector<int> *leaves) const {
-        for (int child : tree_->nodes[index].children) {
+        for (int child : tree_->childrenOf(index)) {
             const ContentNode &node = tree_->nodes[child];
             if (node.kind == ContentKind::text) leaves->push_back(child);
             if (node.kind == ContentKind::br) leaves->push_back(-1);
@@ -126,23 +150,19 @@ private:
         const int index = static_cast<int>(tree_->nodes.size());
         const int parent = node.parent;
         tree_->nodes.push_back(std::move(node));
-        if (parent >= 0) tree_->nodes[parent].children.push_back(index);
+        lastChild_.push_back(-1);
+        if (parent >= 0) {
+            int &last = lastChild_[parent];
+            (last >= 0 ? tree_->nodes[last].nextSibling : tree_->nodes[parent].firstChild) = index;
+            last = index;
+        }
         return index;
     }
 
     const ElementNumbers &numbers_;
     ContentTree *tree_;
+    std::vector<int> lastChild_;  // per node, its last child so far
 };
-
-// The nodes of the parse under and at `node`: as many as the content tree
-// can have, so that its nodes are placed once (growing it by doubling
-// would hold two copies of a long programme's nodes at once).
-std::size_t nodesAtAndUnder(const TiXmlNode &node) {
-    std::size_t count = 1;
-    for (const TiXmlNode *child = node.FirstChild(); child != nullptr; child = child->NextSibling())
-        count += nodesAtAndUnder(*child);
-    return count;
-}
 
 }  // namespace
 
@@ -160,10 +180,35 @@ ContentTree buildContentTree(const TiXmlElement &body, const ElementNumbers &num
     return tree;
 }
 
-int32_t numberOf(const ElementNumbers &numbers, const TiXmlElement *element) {
-    const auto found = numbers.find(element);
-    return found != numbers.end() ? found->second : 0;
+ElementNumbers::ElementNumbers(const std::vector<const TiXmlElement *> &elements, const std::vector<int32_t> &numbers) {
+    byElement_.reserve(elements.size());
+    for (std::size_t i = 0; i < elements.size() && i < numbers.size(); ++i)
+        byElement_.emplace_back(elements[i], numbers[i]);
+    sortByElement();
 }
+
+ElementNumbers::ElementNumbers(const std::vector<const TiXmlElement *> &byNumber) {
+    byElement_.reserve(byNumber.size());
+    for (std::size_t n = 0; n < byNumber.size(); ++n) {
+        if (byNumber[n] != nullptr) byElement_.emplace_back(byNumber[n], static_cast<int32_t>(n));
+    }
+    sortByElement();
+}
+
+void ElementNumbers::sortByElement() {
+    std::sort(byElement_.begin(), byElement_.end(),
+              [](const auto &a, const auto &b) { return std::less<const TiXmlElement *>()(a.first, b.first); });
+}
+
+int32_t ElementNumbers::of(const TiXmlElement *element) const {
+    const auto found = std::lower_bound(byElement_.begin(), byElement_.end(), element,
+                                        [](const auto &entry, const TiXmlElement *wanted) {
+                                            return std::less<const TiXmlElement *>()(entry.first, wanted);
+                                        });
+    return found != byElement_.end() && found->first == element ? found->second : 0;
+}
+
+int32_t numberOf(const ElementNumbers &numbers, const TiXmlElement *element) { return numbers.of(element); }
 
 bool isTimed(ContentKind kind) { return kind != ContentKind::other; }
 

@@ -45,7 +45,7 @@ public:
     }
 
     bool hasText(int node) const {
-        for (int child : tree_.nodes[node].children) {
+        for (int child : tree_.childrenOf(node)) {
             const ContentNode &c = tree_.nodes[child];
             if (c.kind == ContentKind::text && c.text.find_first_not_of(" \t\r\n") != std::string::npos) return true;
             if (c.kind == ContentKind::span && hasText(child)) return true;
@@ -143,7 +143,7 @@ private:
         NotShown found = cause(p, where, "timeContainer", "seq", NotShownReason::NeverBegins);
         if (container < 0) return found;
         found.other = named(container);
-        for (int sibling : tree_.nodes[container].children) {
+        for (int sibling : tree_.childrenOf(container)) {
             if (sibling == node) break;
             if (isTimed(tree_.nodes[sibling].kind) && std::isinf(tree_.nodes[sibling].ownEnd)) {
                 if (tree_.nodes[sibling].number > 0) {

@@ -19,11 +19,12 @@ bool flowsIntoRegion(ContentKind kind) {
 }  // namespace
 
 StyledPresentation::StyledPresentation(const ContentTree &tree, const StyleSheet &styles, const RegionLayout &layout)
-    : tree_(tree), layout_(layout), specified_(tree.nodes.size()), changes_(tree.nodes.size()),
-      regions_(shownRegions(tree, layout)) {
+    : tree_(tree), layout_(layout), regions_(shownRegions(tree, layout)) {
+    const uint32_t none = styleValues_.add(StyleValues());
+    specified_.assign(tree.nodes.size(), none);
     for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
         const ContentNode &node = tree.nodes[i];
-        if (node.element != nullptr) specified_[i] = styles.specified(*node.element);
+        if (node.element != nullptr) specified_[i] = styleValues_.add(styles.specified(*node.element));
         if (node.kind != ContentKind::set || node.parent < 0) continue;
         for (StyleChange &change : changesOf(*node.element, node.begin, node.end)) {
             changes_[node.parent].push_back(std::move(change));
@@ -33,20 +34,27 @@ StyledPresentation::StyledPresentation(const ContentTree &tree, const StyleSheet
     unchangedUp_.assign(tree.nodes.size(), false);
     for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
         const int parent = tree.nodes[i].parent;
-        unchangedUp_[i] = changes_[i].empty() && (parent < 0 || unchangedUp_[parent]);
+        unchangedUp_[i] = changesAt(static_cast<int>(i)).empty() && (parent < 0 || unchangedUp_[parent]);
     }
 }
 
 std::optional<std::string> StyledPresentation::valueOf(int node, StyleProperty property, double time) const {
-    return valueAt(specified_[node], changes_[node], property, time);
+    return valueAt(styleValues_[specified_[node]], changesAt(node), property, time);
+}
+
+const std::vector<StyleChange> &StyledPresentation::changesAt(int node) const {
+    static const std::vector<StyleChange> none;
+    const auto found = changes_.find(node);
+    return found != changes_.end() ? found->second : none;
 }
 
 const Region *StyledPresentation::regionOf(int node) const {
-    if (regions_[node].empty()) return nullptr;
-    return &layout_.regions()[regions_[node].front()];
+    const RegionSet &shownIn = regions_.of(node);
+    if (shownIn.empty()) return nullptr;
+    return &layout_.regions()[shownIn.front()];
 }
 
-std::vector<int> StyledPresentation::regionsOf(int node) const { return regions_[node]; }
+std::vector<int> StyledPresentation::regionsOf(int node) const { return regions_.of(node); }
 
 std::string StyledPresentation::regionName(int region) const { return layout_.regions()[region].id; }
 
@@ -55,7 +63,7 @@ bool StyledPresentation::rendersSubtree(int node, int region, double time) const
         return false;
     }
     if (!flowsIntoRegion(tree_.nodes[node].kind)) return true;
-    const RegionSet &shownIn = regions_[node];
+    const RegionSet &shownIn = regions_.of(node);
     if (!std::binary_search(shownIn.begin(), shownIn.end(), region)) return false;
     const Region &shown = layout_.regions()[region];
     if (!(shown.begin <= time && time < shown.end)) return false;
@@ -83,7 +91,7 @@ bool StyledPresentation::steady(int node, int region, double from, double to) co
 }
 
 void StyledPresentation::changeTimes(int node, int region, std::vector<double> *times) const {
-    for (const StyleChange &change : changes_[node]) {
+    for (const StyleChange &change : changesAt(node)) {
         times->push_back(change.begin);
         times->push_back(change.end);
     }

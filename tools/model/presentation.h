@@ -4,6 +4,7 @@
 #ifndef QEB_TOOLS_MODEL_PRESENTATION_H
 #define QEB_TOOLS_MODEL_PRESENTATION_H
 
+#include <unordered_map>
 #include <vector>
 
 #include "model/content.h"
@@ -31,12 +32,16 @@ public:
     const Region *regionOf(int node) const;
 
 private:
+    const std::vector<StyleChange> &changesAt(int node) const;
+
     const ContentTree &tree_;
     const RegionLayout &layout_;
-    std::vector<StyleValues> specified_;             // per node; texts have none
-    std::vector<std::vector<StyleChange>> changes_;  // from the node's set children
-    std::vector<RegionSet> regions_;                 // shownRegions
-    std::vector<bool> unchangedUp_;                  // no set on the node nor above it
+    Interned<StyleValues> styleValues_;
+    std::vector<uint32_t> specified_;  // per node, its index in styleValues_; texts have none
+    // From the node's set children, for the nodes that have any.
+    std::unordered_map<int, std::vector<StyleChange>> changes_;
+    ShownRegions regions_;
+    std::vector<bool> unchangedUp_;  // no set on the node nor above it
 };
 
 }  // namespace subparse

@@ -60,26 +60,37 @@ public:
         }
     }
 
-    std::vector<RegionSet> shown() const {
-        std::vector<RegionSet> candidates(tree_.nodes.size());
+    ShownRegions shown() const {
+        // Sets of candidates, unknown regions included, as the children
+        // narrow their parent's.
+        Interned<RegionSet> candidates;
+        std::vector<uint32_t> candidateOf(tree_.nodes.size());
         std::vector<int> nearestNamed(tree_.nodes.size(), kNoRegion);
         for (std::size_t i = 0; i < tree_.nodes.size(); ++i) {
             const int parent = tree_.nodes[i].parent;
             nearestNamed[i] = named_[i] != kNoRegion ? named_[i] : parent >= 0 ? nearestNamed[parent] : kNoRegion;
             const RegionSet own = associated(static_cast<int>(i), parent >= 0 ? nearestNamed[parent] : kNoRegion);
             if (parent < 0) {
-                candidates[i] = own;
-            } else {
-                std::set_intersection(candidates[parent].begin(), candidates[parent].end(), own.begin(), own.end(),
-                                      std::back_inserter(candidates[i]));
+                candidateOf[i] = candidates.add(own);
+                continue;
             }
+            const RegionSet &above = candidates[candidateOf[parent]];
+            RegionSet both;
+            std::set_intersection(above.begin(), above.end(), own.begin(), own.end(), std::back_inserter(both));
+            candidateOf[i] = candidates.add(both);
         }
         // A region that does not exist shows nothing.
-        for (RegionSet &regions : candidates) {
+        ShownRegions shown;
+        std::vector<uint32_t> shownOf(candidates.size());
+        for (uint32_t c = 0; c < candidates.size(); ++c) {
+            RegionSet regions = candidates[c];
             regions.erase(std::remove_if(regions.begin(), regions.end(), [](int region) { return region < 0; }),
                           regions.end());
+            shownOf[c] = shown.sets.add(regions);
         }
-        return candidates;
+        shown.ofNode.reserve(tree_.nodes.size());
+        for (uint32_t candidate : candidateOf) shown.ofNode.push_back(shownOf[candidate]);
+        return shown;
     }
 
 private:
@@ -135,7 +146,7 @@ void RegionLayout::addInlineRegions(const TimingParameters &parameters, const St
         const bool block = node.kind == ContentKind::body || node.kind == ContentKind::div ||
                            node.kind == ContentKind::p;
         if (!block || findAttribute(*node.element, Vocabulary::none, "region") != nullptr) continue;
-        for (int child : node.children) {
+        for (int child : tree.childrenOf(node)) {
             const ContentNode &region = tree.nodes[child];
             if (region.element == nullptr || !isNamed(*region.element, "region")) continue;
             inlineRegions_[i] = static_cast<int>(regions_.size());
@@ -156,7 +167,7 @@ int RegionLayout::find(const std::string &id) const {
     return kNoRegion;
 }
 
-std::vector<RegionSet> shownRegions(const ContentTree &tree, const RegionLayout &layout) {
+ShownRegions shownRegions(const ContentTree &tree, const RegionLayout &layout) {
     return Association(tree, layout).shown();
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/content.h"
+#include "model/interned.h"
 #include "model/styles.h"
 #include "model/time_expression.h"
 
@@ -59,7 +60,12 @@ private:
 // descendants name, else the default region); content shows in each region
 // that it and all its ancestors up to the body are associated with. A text
 // is an anonymous span, associated as a span without a region attribute.
-std::vector<RegionSet> shownRegions(const ContentTree &tree, const RegionLayout &layout);
+struct ShownRegions {
+    Interned<RegionSet> sets;
+    std::vector<uint32_t> ofNode;  // per node, its index in sets
+    const RegionSet &of(int node) const { return sets[ofNode[node]]; }
+};
+ShownRegions shownRegions(const ContentTree &tree, const RegionLayout &layout);
 
 }  // namespace subparse
 

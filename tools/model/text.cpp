@@ -62,7 +62,7 @@ std::string collapsed(const std::string &raw) {
 
 void addDescendantTimes(const ContentTree &tree, int index, int region, const Presentation &presentation,
                         std::vector<double> *times) {
-    for (int child : tree.nodes[index].children) {
+    for (int child : tree.childrenOf(index)) {
         times->push_back(tree.nodes[child].begin);
         times->push_back(tree.nodes[child].end);
         presentation.changeTimes(child, region, times);
@@ -141,7 +141,7 @@ private:
     };
 
     void addPieces(int index, std::vector<int> *path) {
-        for (int child : tree_.nodes[index].children) {
+        for (int child : tree_.childrenOf(index)) {
             const ContentNode &node = tree_.nodes[child];
             if (node.kind != ContentKind::text && node.kind != ContentKind::br && node.kind != ContentKind::span)
                 continue;

@@ -96,14 +96,14 @@ public:
         node.end = std::max(node.begin, std::min(node.end, parentEnd));
         const double begin = node.begin;
         const double end = node.end;
-        for (int child : tree_.nodes[index].children) clip(child, begin, end);
+        for (int child : tree_.childrenOf(index)) clip(child, begin, end);
     }
 
 private:
     // par: the latest end of the children; seq: the end of the last one.
     double resolveChildren(int index, double begin) {
         if (tree_.nodes[index].kind == ContentKind::span && onlyText(tree_.nodes[index])) {
-            for (int child : tree_.nodes[index].children) {
+            for (int child : tree_.childrenOf(index)) {
                 tree_.nodes[child].begin = begin;
                 tree_.nodes[child].end = kIndefinite;
             }
@@ -112,8 +112,7 @@ private:
         const bool sequence = isSequence(tree_.nodes[index]);
         double latest = begin;
         double reference = begin;
-        const std::vector<int> children = tree_.nodes[index].children;
-        for (int child : children) {
+        for (int child : tree_.childrenOf(index)) {
             if (!isTimed(tree_.nodes[child].kind)) continue;
             if (tree_.nodes[child].ignorable) {
                 // A blank at a line's edge shows nothing: it lasts as its
@@ -148,7 +147,7 @@ private:
     }
 
     bool onlyText(const ContentNode &node) const {
-        for (int child : node.children) {
+        for (int child : tree_.childrenOf(node)) {
             if (tree_.nodes[child].kind != ContentKind::text) return false;
         }
         return true;
