@@ -63,18 +63,18 @@ RewrittenFile rewriteFile(const std::string &name, const std::string &original, 
         file.losesCue = true;
         return file;
     }
-    const RewriteReading read = readForRewrite(original, chunkBytes, session, kDeepestRewriteReading);
-    const AuthorReading &reading = read.author;
+    RewriteReading read = readForRewrite(original, chunkBytes, session, kDeepestRewriteReading);
+    AuthorReading &reading = read.author;
     const bool libraryRead = read.library.sent && read.library.read;
     const bool deep = read.deep;
-    Rewrite rewrite = rewriteAsAuthorMeant(reading, readBack, ends);
+    const bool nothingRead = !reading.parsed || reading.document->RootElement() == nullptr;
+    Rewrite rewrite = rewriteReleasingParses(&read, readBack, ends);
     for (const NotModelled &note : reading.notModelled) file.messages += notModelledLine(name, note);
     for (const LeftOutCue &left : rewrite.leftOut) file.messages += leftOutLine(name, left);
     for (const CondensedCue &condensed : rewrite.condensed) file.messages += condensedLine(name, condensed);
     for (const NotCarried &lost : rewrite.notCarried) file.messages += notCarriedLine(name, lost);
     // What neither the library nor the tool's reading could read is
     // refused in the words of every other mode.
-    const bool nothingRead = !reading.parsed || reading.document->RootElement() == nullptr;
     const bool converted = read.conversionError.empty();
     if (!rewrite.written) {
         file.messages += errorLine(shown(name) + ": " +

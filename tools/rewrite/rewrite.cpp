@@ -12,6 +12,8 @@
 #include <set>
 #include <utility>
 
+#include "model/interned.h"
+#include "model/references.h"
 #include "player/frame_clock.h"
 #include "player/player_cue.h"
 #include "player/refusal_reason.h"
@@ -23,10 +25,28 @@
 namespace subparse {
 namespace {
 
-std::string elementNameOf(const AuthorReading &reading, int32_t number) {
-    const TiXmlElement *element = originalElement(reading, number);
-    return element ? element->ValueStr() : "p";
-}
+// The name of each element the library numbers, as the notes give it,
+// taken while the parse is held: a read-back may release it. A document
+// has few distinct names, so each is held once.
+class ElementNames {
+public:
+    explicit ElementNames(const AuthorReading &reading) {
+        nameOfNumber_.reserve(reading.elementByNumber.size());
+        for (std::size_t number = 0; number < reading.elementByNumber.size(); ++number) {
+            const TiXmlElement *element = originalElement(reading, static_cast<int32_t>(number));
+            nameOfNumber_.push_back(names_.add(element ? element->ValueStr() : kUnfound));
+        }
+    }
+    std::string operator()(int32_t number) const {
+        const bool known = number >= 0 && static_cast<std::size_t>(number) < nameOfNumber_.size();
+        return known ? names_[nameOfNumber_[number]] : kUnfound;
+    }
+
+private:
+    static constexpr const char *kUnfound = "p";
+    Interned<std::string> names_;
+    std::vector<uint32_t> nameOfNumber_;
+};
 
 // Why the library's clock times cannot carry the cue; empty when they can,
 // with its frames set.
@@ -60,11 +80,9 @@ std::string disagreement(const CueToWrite &written, const PlayerCue *read) {
     return "";
 }
 
-using ElementName = std::function<std::string(int32_t number)>;
-
 // Line breaks become the player's one space anyway; anything more that
 // the player's condensing changes is named.
-void noteCondensed(const ElementName &nameOf, const IntendedCue &cue, Rewrite *rewrite) {
+void noteCondensed(const ElementNames &nameOf, const IntendedCue &cue, Rewrite *rewrite) {
     std::string withBreaksAsSpaces = asUtf8(cue.text);
     std::replace(withBreaksAsSpaces.begin(), withBreaksAsSpaces.end(), '\n', ' ');
     const std::string shown = playerTextOf(cue.text);
@@ -72,7 +90,7 @@ void noteCondensed(const ElementName &nameOf, const IntendedCue &cue, Rewrite *r
 }
 
 // What the written ps lose, by p and reason.
-void noteNotCarried(const ElementName &nameOf, const std::vector<LostAttribute> &lostByFlattening,
+void noteNotCarried(const ElementNames &nameOf, const std::vector<LostAttribute> &lostByFlattening,
                     const std::vector<CueToWrite> &written, Rewrite *rewrite) {
     std::set<int32_t> paragraphs;
     for (const CueToWrite &cue : written) paragraphs.insert(cue.cue.element);
@@ -122,10 +140,7 @@ Rewrite rewriteAsAuthorMeant(const AuthorReading &reading, const ReadBack &readB
     const auto ensureParses = [&] {
         if (parsesNeeded) parsesNeeded();
     };
-    const ElementName nameOf = [&](int32_t number) {
-        ensureParses();
-        return elementNameOf(reading, number);
-    };
+    const ElementNames nameOf(reading);
     const auto leaveOut = [&](const IntendedCue &cue, const std::string &reason) {
         rewrite.leftOut.push_back({cue, nameOf(cue.element), reason});
     };
@@ -170,6 +185,19 @@ Rewrite rewriteAsAuthorMeant(const AuthorReading &reading, const ReadBack &readB
         return a.cue.beginMs != b.cue.beginMs ? a.cue.beginMs < b.cue.beginMs : a.cue.element < b.cue.element;
     });
     return rewrite;
+}
+
+Rewrite rewriteReleasingParses(RewriteReading *read, const ReadBack &readBack, const OpenEnds &ends) {
+    AuthorReading &reading = read->author;
+    const ReadBack releasing = [&](const std::string &document) {
+        releaseParses(&reading);
+        return readBack(document);
+    };
+    // The reading was made of the bytes with references read as characters.
+    const auto parsesNeeded = [&] {
+        if (!reading.document) parseOriginalAgain(referencesAsCharacters(read->bytes), &reading);
+    };
+    return rewriteAsAuthorMeant(reading, releasing, ends, parsesNeeded);
 }
 
 }  // namespace subparse

@@ -100,6 +100,12 @@ RewriteReading readForRewrite(const std::string &bytes, uint32_t chunkBytes, Lib
 Rewrite rewriteAsAuthorMeant(const AuthorReading &reading, const ReadBack &readBack, const OpenEnds &ends = OpenEnds(),
                              const std::function<void()> &parsesNeeded = {});
 
+// rewriteAsAuthorMeant of read->author, its parses released while the
+// library reads each written document and made again (of read->bytes)
+// only where the rewrite looks at them after: the two at once would cost
+// more than all the rest of the rewrite. They may be released on return.
+Rewrite rewriteReleasingParses(RewriteReading *read, const ReadBack &readBack, const OpenEnds &ends = OpenEnds());
+
 }  // namespace subparse
 
 #endif
