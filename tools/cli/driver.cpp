@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "cli/file_outcome.h"
 #include "cli/lint_run.h"
@@ -99,8 +100,9 @@ public:
 
 protected:
     virtual int64_t timeBaseMs() const { return 0; }
+    // read may be moved from.
     virtual void converted(const std::string &name, const std::string &asRead, const std::string &heldBytes,
-                           const ReadOutcome &read, FileOutcome *outcome) = 0;
+                           ReadOutcome &read, FileOutcome *outcome) = 0;
     virtual void failedDocument(const std::string &name, const std::string &problem, const std::string &libraryMessages,
                                 FileOutcome *outcome) = 0;
 
@@ -130,7 +132,7 @@ public:
 
 protected:
     int64_t timeBaseMs() const override { return options_.timeBaseMs; }
-    void converted(const std::string &, const std::string &, const std::string &, const ReadOutcome &read,
+    void converted(const std::string &, const std::string &, const std::string &, ReadOutcome &read,
                    FileOutcome *outcome) override {
         outcome->output += writer_.document(read.records);
     }
@@ -161,9 +163,11 @@ public:
     std::string footer() override { return lint_.footer(); }
 
 protected:
-    void converted(const std::string &name, const std::string &asRead, const std::string &heldBytes,
-                   const ReadOutcome &read, FileOutcome *outcome) override {
-        outcome->report = lint_.report(name, asRead, heldBytes, read);
+    void converted(const std::string &name, const std::string &asRead, const std::string &heldBytes, ReadOutcome &read,
+                   FileOutcome *outcome) override {
+        // The records are copied: what the library holds of them is not needed.
+        session_->releaseHeld();
+        outcome->report = lint_.report(name, asRead, heldBytes, std::move(read));
         const bool counts = exitOn_ == ExitOn::Loss ? playerLosesText(*outcome->report)
                                                     : !outcome->report->findings.empty();
         if (counts) outcome->status = kExitFindings;

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <limits>
+#include <utility>
 
 #include "lint/library_said.h"
 #include "lint/lint.h"
@@ -18,13 +19,15 @@ LintRun::LintRun(LibrarySession *session, LintOutputKind kind, const OpenEnds &e
 std::string LintRun::header() const { return kind_ == LintOutputKind::Json ? json_.header() : std::string(); }
 
 LintReport LintRun::report(const std::string &name, const std::string &original, const std::string &heldBytes,
-                           const ReadOutcome &outcome) {
+                           ReadOutcome outcome) {
     const LibraryRun run = [this](std::string &bytes) {
-        return session_->runDocument(bytes, std::numeric_limits<uint32_t>::max(), 0, false);
+        ReadOutcome outcome = session_->runDocument(bytes, std::numeric_limits<uint32_t>::max(), 0, false);
+        session_->releaseHeld();
+        return outcome;
     };
     LintReport report;
     try {
-        report = lintDocument(name, original, heldBytes, outcome, run, ends_);
+        report = lintDocument(name, original, heldBytes, std::move(outcome), run, ends_);
     } catch (const std::exception &failure) {
         // A fault in the tool's own reading must not end the run: the
         // file is reported as not read, and the other files go through.

@@ -34,7 +34,7 @@ public:
     // be made in a worker). original: the bytes as read; held and outcome:
     // runDocument's.
     LintReport report(const std::string &name, const std::string &original, const std::string &heldBytes,
-                      const ReadOutcome &outcome);
+                      ReadOutcome outcome);
     // The report's part of the output, in the order of the files.
     std::string written(const LintReport &report);
     std::string footer();

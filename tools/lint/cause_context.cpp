@@ -13,14 +13,8 @@ const TiXmlElement *parentElement(const TiXmlElement &element) {
 
 CauseContext::CauseContext(const AuthorReading &reading, const std::string &heldBytes, const LibraryRun &run,
                            const OpenEnds &ends)
-    : reading_(reading), heldBytes_(heldBytes), run_(run), ends_(ends) {
-    for (std::size_t n = 1; n < reading.heldByNumber.size(); ++n) {
-        numberOfHeld_[reading.heldByNumber[n]] = static_cast<int32_t>(n);
-    }
-    for (std::size_t n = 1; n < reading.elementByNumber.size(); ++n) {
-        numberOfOriginal_[reading.elementByNumber[n]] = static_cast<int32_t>(n);
-    }
-}
+    : reading_(reading), heldBytes_(heldBytes), run_(run), ends_(ends), numberOfHeld_(reading.heldByNumber),
+      numberOfOriginal_(reading.elementByNumber) {}
 
 const TiXmlElement *CauseContext::heldElement(int32_t number) const { return subparse::heldElement(reading_, number); }
 
@@ -28,14 +22,11 @@ const TiXmlElement *CauseContext::originalElement(int32_t number) const {
     return subparse::originalElement(reading_, number);
 }
 
-int32_t CauseContext::numberOfHeld(const TiXmlElement &element) const {
-    const auto found = numberOfHeld_.find(&element);
-    return found == numberOfHeld_.end() ? 0 : found->second;
-}
+int32_t CauseContext::numberOfHeld(const TiXmlElement &element) const { return numberOfHeld_.of(&element); }
 
 std::string CauseContext::named(const TiXmlElement &element) const {
-    const auto number = numberOfOriginal_.find(&element);
-    const int32_t n = number != numberOfOriginal_.end() ? number->second : numberOfHeld(element);
+    const int32_t original = numberOfOriginal_.of(&element);
+    const int32_t n = original != 0 ? original : numberOfHeld(element);
     return "<" + displayText(element.Value(), false) + "> element " + std::to_string(n);
 }
 

@@ -13,6 +13,7 @@
 #include "lint/report.h"
 #include "lint/values.h"
 #include "model/author_reading.h"
+#include "model/content.h"
 #include "player/player_cue.h"
 #include "player/shown_text.h"
 #include "rewrite/open_ends.h"
@@ -62,8 +63,8 @@ private:
     const std::string &heldBytes_;
     const LibraryRun &run_;
     const OpenEnds ends_;
-    std::map<const TiXmlElement *, int32_t> numberOfHeld_;
-    std::map<const TiXmlElement *, int32_t> numberOfOriginal_;
+    ElementNumbers numberOfHeld_;
+    ElementNumbers numberOfOriginal_;
 };
 
 // The element's parent element; null at the root.

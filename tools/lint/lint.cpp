@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -48,6 +49,22 @@ std::map<int32_t, std::string> spanAttributesLost(const AuthorReading &reading) 
     return lost;
 }
 
+// The indices of the cues by element, each element's in their order.
+template <typename Cue>
+std::vector<std::size_t> inElementOrder(const std::vector<Cue> &cues) {
+    std::vector<std::size_t> order(cues.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return cues[a].element < cues[b].element; });
+    return order;
+}
+
+// The element of the cue at `at` in `order`; past the end, one above all.
+template <typename Cue>
+int64_t elementAt(const std::vector<Cue> &cues, const std::vector<std::size_t> &order, std::size_t at) {
+    return at < order.size() ? cues[order[at]].element : std::numeric_limits<int64_t>::max();
+}
+
 class DocumentLint {
 public:
     DocumentLint(AuthorReading *reading, const std::string &original, const std::string &heldBytes,
@@ -55,24 +72,29 @@ public:
         : reading_(*reading), original_(original), heldBytes_(heldBytes), run_(run), ends_(ends), report_(report) {}
 
     void run() {
+        // Element by element, each element's cues copied only while it is
+        // compared, and kept only where the readings differ.
+        const std::vector<std::size_t> intendedOrder = inElementOrder(report_->intended);
+        const std::vector<std::size_t> playerOrder = inElementOrder(report_->player);
         std::map<int32_t, ElementReadings> byElement;
-        for (const IntendedCue &cue : report_->intended) byElement[cue.element].intended.push_back(cue);
-        for (const PlayerCue &cue : report_->player) byElement[cue.element].player.push_back(cue);
         std::vector<ElementReadings *> differing;
-        for (auto entry = byElement.begin(); entry != byElement.end();) {
-            ElementReadings &readings = entry->second;
-            readings.element = entry->first;
-            // Agreeing elements are done with: their copies of the cues go.
-            if (readingsAgree(readings.intended, readings.player, kAgreementMs)) {
-                entry = byElement.erase(entry);
-                continue;
-            }
+        std::size_t nextIntended = 0;
+        std::size_t nextPlayer = 0;
+        while (nextIntended < intendedOrder.size() || nextPlayer < playerOrder.size()) {
+            ElementReadings readings;
+            readings.element = static_cast<int32_t>(std::min(elementAt(report_->intended, intendedOrder, nextIntended),
+                                                             elementAt(report_->player, playerOrder, nextPlayer)));
+            for (; elementAt(report_->intended, intendedOrder, nextIntended) == readings.element; ++nextIntended)
+                readings.intended.push_back(report_->intended[intendedOrder[nextIntended]]);
+            for (; elementAt(report_->player, playerOrder, nextPlayer) == readings.element; ++nextPlayer)
+                readings.player.push_back(report_->player[playerOrder[nextPlayer]]);
+            if (readingsAgree(readings.intended, readings.player, kAgreementMs)) continue;
             // Made for the first element that differs: most documents have
             // none, and the causes' tables cover every element.
             if (!causes_) causes_.emplace(reading_, heldBytes_, run_, ends_);
-            causes_->analyse(&readings);
-            differing.push_back(&readings);
-            ++entry;
+            ElementReadings &kept = byElement.emplace(readings.element, std::move(readings)).first->second;
+            causes_->analyse(&kept);
+            differing.push_back(&kept);
         }
         if (!differing.empty()) spanAttributesLost_ = spanAttributesLost(reading_);
         for (const NotModelled &gap : reading_.notModelled) notModelled(gap);
@@ -361,7 +383,7 @@ LintReport refusedReport(const std::string &file, const std::string &why) {
 }
 
 LintReport lintDocument(const std::string &file, const std::string &original, const std::string &heldBytes,
-                        const ReadOutcome &outcome, const LibraryRun &run, const OpenEnds &ends) {
+                        ReadOutcome outcome, const LibraryRun &run, const OpenEnds &ends) {
     LintReport report;
     report.file = file;
     AuthorReading reading = readAsAuthorMeant(original, heldBytes);
@@ -381,6 +403,7 @@ LintReport lintDocument(const std::string &file, const std::string &original, co
         return refused;
     }
     report.player = playerCues(outcome.records);
+    outcome.records = Document();
     DocumentLint(&reading, original, heldBytes, run, ends, &report).run();
     return report;
 }

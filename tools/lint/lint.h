@@ -22,10 +22,11 @@ namespace subparse {
 
 // original: the bytes as read; heldBytes: as the library held them
 // (line-break tags rewritten); outcome: the library's read cycle on them at offset 0
-// and time base 0. run reads fix and probe documents through the library.
-// A fix closes a cue without an end as `ends` says.
+// and time base 0 (its records are freed once read: pass it moved where
+// it is not needed after). run reads fix and probe documents through the
+// library. A fix closes a cue without an end as `ends` says.
 LintReport lintDocument(const std::string &file, const std::string &original, const std::string &heldBytes,
-                        const ReadOutcome &outcome, const LibraryRun &run, const OpenEnds &ends = OpenEnds());
+                        ReadOutcome outcome, const LibraryRun &run, const OpenEnds &ends = OpenEnds());
 
 // The report of a document that gave no cues to compare: `why` it was not
 // converted, as its error and as its one refused finding.

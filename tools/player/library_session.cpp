@@ -100,14 +100,25 @@ LibrarySession::~LibrarySession() { close(); }
 bool LibrarySession::open(int32_t timeOffsetMs) {
     std::string messages;
     initialised_ = SUB_Parse_Init() == 0;
-    if (initialised_) {
-        SubCreateAttr attr{};
-        attr.subType = 0;
-        attr.timeOffsetMs = timeOffsetMs;
-        created_ = SUB_Parse_Create(&attr, &handle_) == 0;
-    }
+    timeOffsetMs_ = timeOffsetMs;
+    if (initialised_) created_ = create();
     drainInto(&messages, true);
     return created_;
+}
+
+bool LibrarySession::create() {
+    SubCreateAttr attr{};
+    attr.subType = 0;
+    attr.timeOffsetMs = timeOffsetMs_;
+    return SUB_Parse_Create(&attr, &handle_) == 0;
+}
+
+void LibrarySession::releaseHeld() {
+    if (!created_) return;
+    std::string messages;
+    SUB_Parse_Destroy(handle_);
+    created_ = create();
+    drainInto(&messages, true);
 }
 
 void LibrarySession::close() {

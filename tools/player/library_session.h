@@ -43,11 +43,19 @@ public:
     // With echoMessages false the messages are only handed back (lint probes
     // would otherwise repeat what the document itself printed).
     ReadOutcome runDocument(std::string &bytes, uint32_t chunkBytes, int64_t timeBaseMs, bool echoMessages = true);
+    // Frees what the library still holds of the last document (its input
+    // and cues, several times a long document's size) by making the handle
+    // anew with the same offset. Only where no sequence of documents on one
+    // handle matters: the cue modes keep theirs.
+    void releaseHeld();
 
 private:
+    bool create();
+
     bool initialised_ = false;
     bool created_ = false;
     uint32_t handle_ = 0;
+    int32_t timeOffsetMs_ = 0;
 };
 
 // Once per run (later calls change nothing), after the output is open, so
