@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <new>
@@ -56,6 +57,8 @@ bool readInput(const std::string &name, std::string *bytes, std::string *problem
     return !failed;
 }
 
+using OutputPiece = std::function<void(const std::string &piece)>;
+
 // What a mode does with the files of the run, through one library handle.
 // document and failedFile depend on no other file (Lint, Page and Rewrite
 // may run them in workers); finish, header and footer go in file order.
@@ -69,7 +72,8 @@ public:
     virtual FileOutcome failedFile(const std::string &name, const std::string &problem) = 0;
     // Its part of the output, made in file order.
     virtual void finish(FileOutcome *) {}
-    virtual std::string footer() { return ""; }
+    // Its closing part of the output, handed to write in pieces.
+    virtual void footer(const OutputPiece &) {}
 };
 
 // Cues, Lint and Page: the library's reading of each file first; a file
@@ -128,7 +132,7 @@ public:
 
     int32_t handleOffsetMs() const override { return options_.offsetMs; }
     std::string header() override { return writer_.header(); }
-    std::string footer() override { return writer_.footer(); }
+    void footer(const OutputPiece &write) override { write(writer_.footer()); }
 
 protected:
     int64_t timeBaseMs() const override { return options_.timeBaseMs; }
@@ -160,7 +164,7 @@ public:
           lint_(session, lintOutputOf(options), OpenEnds{options.mediaEndMs}) {}
 
     std::string header() override { return lint_.header(); }
-    std::string footer() override { return lint_.footer(); }
+    void footer(const OutputPiece &write) override { lint_.footer(write); }
 
 protected:
     void converted(const std::string &name, const std::string &asRead, const std::string &heldBytes, ReadOutcome &read,
@@ -413,7 +417,7 @@ int runCommand(const Options &options) {
         for (std::size_t i = 0; i < files.size(); ++i) deliver(i, fileOutcome(*reader, options, i, targets, ahead));
     }
     finishProgress();
-    targets.write(writer.footer());
+    writer.footer([&](const std::string &piece) { targets.write(piece); });
     if (session) session->close();
     return std::max(status, targets.close());
 }

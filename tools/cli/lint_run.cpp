@@ -53,12 +53,11 @@ std::string LintRun::written(const LintReport &report) {
     return "";
 }
 
-std::string LintRun::footer() {
-    if (kind_ == LintOutputKind::Json) return json_.footer();
-    if (kind_ == LintOutputKind::Summary) return summary_.text();
-    if (kind_ == LintOutputKind::SummaryJson) return summary_.json();
-    if (kind_ == LintOutputKind::Html) return htmlPage(reports_);
-    return "";
+void LintRun::footer(const std::function<void(const std::string &piece)> &write) {
+    if (kind_ == LintOutputKind::Json) write(json_.footer());
+    if (kind_ == LintOutputKind::Summary) write(summary_.text());
+    if (kind_ == LintOutputKind::SummaryJson) write(summary_.json());
+    if (kind_ == LintOutputKind::Html) writeHtmlPage(reports_, write);
 }
 
 }  // namespace subparse

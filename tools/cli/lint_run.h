@@ -4,6 +4,7 @@
 #define QEB_TOOLS_CLI_LINT_RUN_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,9 @@ public:
                       ReadOutcome outcome);
     // The report's part of the output, in the order of the files.
     std::string written(const LintReport &report);
-    std::string footer();
+    // Handed to write in pieces: the page of a long programme is many
+    // times its document.
+    void footer(const std::function<void(const std::string &piece)> &write);
 
 private:
     LibrarySession *session_;

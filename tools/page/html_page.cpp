@@ -2,6 +2,7 @@
 // summary line, its findings (each linked to the cue it is about) and the
 // table of its cues. Every text from a document goes through htmlText.
 #include "page/html_page.h"
+
 #include "page/cue_matches.h"
 
 #include <algorithm>
@@ -190,7 +191,7 @@ std::string cueRow(const CueRow &row) {
 
 // The author's cues in element and time order, each followed by the
 // player's cue it was paired with; the player's extra cues in their place.
-void appendCueTable(const LintReport &report, const CueMatches &matches, const std::string &prefix, std::string *out) {
+void appendCueTable(const LintReport &report, const CueMatches &matches, const std::string &prefix, PageOut *out) {
     struct Entry {
         int32_t element;
         int64_t beginMs;
@@ -209,7 +210,7 @@ void appendCueTable(const LintReport &report, const CueMatches &matches, const s
     });
     const std::size_t rows = report.intended.size() + report.player.size();
     // A long table stays folded: the browser then lays out none of it.
-    std::string &table = *out;
+    PageOut &table = *out;
     table += std::string("<details") + (rows <= 200 ? " open" : "") + "><summary>" + count(rows, "cue", "cues") +
              " in a table</summary><table class=\"cues\"><thead><tr>"
              "<th>reading</th><th>start</th><th>end</th><th>element</th><th>text</th><th>fate</th></tr>"
@@ -233,9 +234,7 @@ void appendCueTable(const LintReport &report, const CueMatches &matches, const s
     table += "</tbody></table></details>";
 }
 
-// Appended in place: a long programme's section is many times its
-// document, and each copy of it would cost as much again.
-void appendDocumentSection(const LintReport &report, std::size_t number, std::string *page) {
+void appendDocumentSection(const LintReport &report, std::size_t number, PageOut *page) {
     const std::string prefix = "d" + std::to_string(number) + "-";
     const CueMatches matches = matchedCues(report);
     const FindingTargets findingTargets(report, matches, prefix);
@@ -245,11 +244,11 @@ void appendDocumentSection(const LintReport &report, std::size_t number, std::st
         targets.push_back(findingTargets.of(report.findings[f]));
         findingOfCue.emplace(targets.back(), findingId(prefix, f));
     }
-    std::string &section = *page;
+    PageOut &section = *page;
     section += "<section class=\"document\" id=\"" + prefix + "document\"><h2>" + htmlText(report.file) + "</h2>";
     if (report.error) section += "<p class=\"error\">Not converted: " + htmlText(*report.error) + "</p>";
     section += summaryLine(report, cueTally(matches));
-    section += timeline(report, matches, prefix, findingOfCue);
+    appendTimeline(report, matches, prefix, findingOfCue, &section);
     section += "<h3>" + count(report.findings.size(), "finding", "findings") + "</h3><ol class=\"findings\">";
     for (std::size_t f = 0; f < report.findings.size(); ++f)
         section += findingItem(report.findings[f], findingId(prefix, f), targets[f]);
@@ -260,10 +259,11 @@ void appendDocumentSection(const LintReport &report, std::size_t number, std::st
 
 }  // namespace
 
-std::string htmlPage(const std::vector<LintReport> &reports) {
-    std::string page = std::string("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>") +
-                       "What the player shows beside what the author meant</title><style>" + kStyle +
-                       "</style></head><body><h1>What the player shows beside what the author meant</h1>" + kLegend;
+void writeHtmlPage(const std::vector<LintReport> &reports, const PageSink &sink) {
+    PageOut page(sink);
+    page += std::string("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>") +
+            "What the player shows beside what the author meant</title><style>" + kStyle +
+            "</style></head><body><h1>What the player shows beside what the author meant</h1>" + kLegend;
     if (reports.size() > 1) {
         page += "<ul class=\"contents\">";
         for (std::size_t d = 0; d < reports.size(); ++d)
@@ -272,6 +272,11 @@ std::string htmlPage(const std::vector<LintReport> &reports) {
     }
     for (std::size_t d = 0; d < reports.size(); ++d) appendDocumentSection(reports[d], d, &page);
     page += std::string("<script>") + kScript + "</script></body></html>\n";
+}
+
+std::string htmlPage(const std::vector<LintReport> &reports) {
+    std::string page;
+    writeHtmlPage(reports, [&](const std::string &piece) { page += piece; });
     return page;
 }
 

@@ -11,9 +11,13 @@
 #include <vector>
 
 #include "lint/report.h"
+#include "page/page_out.h"
 
 namespace subparse {
 
+// The page handed to sink in pieces, in order, as it is made.
+void writeHtmlPage(const std::vector<LintReport> &reports, const PageSink &sink);
+// The same page whole.
 std::string htmlPage(const std::vector<LintReport> &reports);
 
 }  // namespace subparse

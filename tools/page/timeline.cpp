@@ -208,36 +208,35 @@ public:
 
     int heightPx() const { return std::max(1, static_cast<int>(lanes_.size())) * kLaneHeightPx; }
 
-    std::string names() const {
-        std::string svg = "<svg class=\"lane-names\" width=\"" + std::to_string(kNameWidthPx) + "\" height=\"" +
-                          std::to_string(heightPx()) + "\">";
+    void names(PageOut *out) const {
+        PageOut &svg = *out;
+        svg += "<svg class=\"lane-names\" width=\"" + std::to_string(kNameWidthPx) + "\" height=\"" +
+               std::to_string(heightPx()) + "\">";
         for (const auto &entry : lanes_) {
             svg += "<text id=\"" + laneId(prefix_, entry.first) + "\" x=\"4\" y=\"" +
                    std::to_string(entry.second * kLaneHeightPx + 13) + "\">element " + std::to_string(entry.first) +
                    "</text>";
         }
         svg += "</svg>";
-        return svg;
     }
 
-    std::string lanes() const {
+    void lanes(PageOut *out) const {
         const std::string height = std::to_string(heightPx());
         const std::string stripes = prefix_ + "stripes";
-        std::string svg = "<svg class=\"lanes\" width=\"" + std::to_string(kBaseWidthPx) + "\" height=\"" + height +
-                          "\" viewBox=\"0 0 " + decimal(kUnits, 0) + " " + height +
-                          "\" preserveAspectRatio=\"none\"><defs><pattern id=\"" + stripes +
-                          "\" patternUnits=\"userSpaceOnUse\" width=\"" + decimal(kUnits, 0) +
-                          "\" height=\"3\"><rect class=\"stripe-light\" width=\"100%\" height=\"3\"/>"
-                          "<rect class=\"stripe-dark\" width=\"100%\" height=\"1\"/></pattern><pattern id=\"" +
-                          prefix_ + "rows\" patternUnits=\"userSpaceOnUse\" width=\"" + decimal(kUnits, 0) +
-                          "\" height=\"" + std::to_string(2 * kLaneHeightPx) +
-                          "\"><rect class=\"lane-shade\" width=\"100%\" height=\"" + std::to_string(kLaneHeightPx) +
-                          "\"/></pattern></defs><rect width=\"100%\" height=\"100%\" fill=\"url(#" + prefix_ +
-                          "rows)\"/>";
+        PageOut &svg = *out;
+        svg += "<svg class=\"lanes\" width=\"" + std::to_string(kBaseWidthPx) + "\" height=\"" + height +
+               "\" viewBox=\"0 0 " + decimal(kUnits, 0) + " " + height +
+               "\" preserveAspectRatio=\"none\"><defs><pattern id=\"" + stripes +
+               "\" patternUnits=\"userSpaceOnUse\" width=\"" + decimal(kUnits, 0) +
+               "\" height=\"3\"><rect class=\"stripe-light\" width=\"100%\" height=\"3\"/>"
+               "<rect class=\"stripe-dark\" width=\"100%\" height=\"1\"/></pattern><pattern id=\"" +
+               prefix_ + "rows\" patternUnits=\"userSpaceOnUse\" width=\"" + decimal(kUnits, 0) + "\" height=\"" +
+               std::to_string(2 * kLaneHeightPx) + "\"><rect class=\"lane-shade\" width=\"100%\" height=\"" +
+               std::to_string(kLaneHeightPx) +
+               "\"/></pattern></defs><rect width=\"100%\" height=\"100%\" fill=\"url(#" + prefix_ + "rows)\"/>";
         for (std::size_t i = 0; i < report_.intended.size(); ++i) svg += intendedCue(i);
         for (std::size_t p = 0; p < report_.player.size(); ++p) svg += playerCue(p, stripes);
         svg += "</svg>";
-        return svg;
     }
 
 private:
@@ -306,8 +305,8 @@ std::string shortClockTime(int64_t ms) {
     return text;
 }
 
-std::string timeline(const LintReport &report, const CueMatches &matches, const std::string &prefix,
-                     const FindingOfCue &findingOfCue) {
+void appendTimeline(const LintReport &report, const CueMatches &matches, const std::string &prefix,
+                    const FindingOfCue &findingOfCue, PageOut *out) {
     const Axis axis = axisOf(report);
     const std::size_t cues = report.intended.size() + report.player.size();
     const int64_t step = tickStep(axis, std::min(kMostTicks, std::max(kFewestTicks, cues / kCuesPerTick)));
@@ -320,17 +319,20 @@ std::string timeline(const LintReport &report, const CueMatches &matches, const 
     // cue of 0 ms can be found and hovered there.
     const double pixelAtDeepestZoom = kUnits / (kBaseWidthPx * deepestZoom);
     const LaneDrawing drawing(report, matches, prefix, findingOfCue, axis, pixelAtDeepestZoom);
-    return "<div class=\"zoom\" data-for=\"" + timelineId(prefix) +
-           "\">Zoom: <button type=\"button\" data-zoom=\"0.5\">\xE2\x88\x92</button><button type=\"button\" "
-           "data-zoom=\"2\">+</button><button type=\"button\" data-zoom=\"0\">fit</button></div><div "
-           "class=\"timeline\" "
-           "id=\"" +
-           timelineId(prefix) + "\" data-span=\"" + whole(axis.span()) + "\" data-step=\"" + std::to_string(step) +
-           "\" data-deepest=\"" + whole(deepestZoom) + "\" data-opening=\"" +
-           whole(openingZoom(report, axis, deepestZoom)) + "\" data-strides=\"" + labelStrideList(step) +
-           "\" data-label-gap=\"" + std::to_string(kLabelSpacingPx) +
-           "\"><div class=\"row axis-row\"><div class=\"corner\"></div>" + axisSvg(axis, step) +
-           "</div><div class=\"row\">" + drawing.names() + drawing.lanes() + "</div></div>";
+    *out += "<div class=\"zoom\" data-for=\"" + timelineId(prefix) +
+            "\">Zoom: <button type=\"button\" data-zoom=\"0.5\">\xE2\x88\x92</button><button type=\"button\" "
+            "data-zoom=\"2\">+</button><button type=\"button\" data-zoom=\"0\">fit</button></div><div "
+            "class=\"timeline\" "
+            "id=\"" +
+            timelineId(prefix) + "\" data-span=\"" + whole(axis.span()) + "\" data-step=\"" + std::to_string(step) +
+            "\" data-deepest=\"" + whole(deepestZoom) + "\" data-opening=\"" +
+            whole(openingZoom(report, axis, deepestZoom)) + "\" data-strides=\"" + labelStrideList(step) +
+            "\" data-label-gap=\"" + std::to_string(kLabelSpacingPx) +
+            "\"><div class=\"row axis-row\"><div class=\"corner\"></div>" + axisSvg(axis, step) +
+            "</div><div class=\"row\">";
+    drawing.names(out);
+    drawing.lanes(out);
+    *out += "</div></div>";
 }
 
 }  // namespace subparse

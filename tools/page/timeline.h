@@ -10,6 +10,7 @@
 
 #include "lint/report.h"
 #include "page/cue_matches.h"
+#include "page/page_out.h"
 
 namespace subparse {
 
@@ -28,8 +29,10 @@ using FindingOfCue = std::map<std::string, std::string>;
 // One document's time axis and its lanes, one per element that has a cue:
 // the intended cues above the player's in each lane, each cue a finding is
 // about linking back to that finding.
-std::string timeline(const LintReport &report, const CueMatches &matches, const std::string &prefix,
-                     const FindingOfCue &findingOfCue);
+// Appended in place, in pieces: a long programme's drawing is many times
+// its document.
+void appendTimeline(const LintReport &report, const CueMatches &matches, const std::string &prefix,
+                    const FindingOfCue &findingOfCue, PageOut *out);
 
 }  // namespace subparse
 
