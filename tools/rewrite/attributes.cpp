@@ -10,7 +10,9 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 
+#include "model/content.h"
 #include "rewrite/rewrite.h"
 #include "rewrite/written_document.h"
 
@@ -18,20 +20,6 @@ namespace subparse {
 namespace {
 
 bool named(const TiXmlElement &element, const char *local) { return localName(element.ValueStr()) == local; }
-
-using Numbers = std::map<const TiXmlElement *, int32_t>;
-
-Numbers numbersOf(const AuthorReading &reading) {
-    Numbers numbers;
-    for (std::size_t n = 1; n < reading.elementByNumber.size(); ++n)
-        numbers[reading.elementByNumber[n]] = static_cast<int32_t>(n);
-    return numbers;
-}
-
-int32_t numberOf(const Numbers &numbers, const TiXmlElement *element) {
-    const auto found = numbers.find(element);
-    return found == numbers.end() ? 0 : found->second;
-}
 
 }  // namespace
 
@@ -54,7 +42,7 @@ std::vector<const TiXmlElement *> spansOf(const TiXmlElement &paragraph) {
 namespace {
 
 // cueRegions: the regions of the p's cues, each written on its cue's p.
-void addLostFromSpans(const Numbers &numbers, const TiXmlElement &paragraph, int32_t number,
+void addLostFromSpans(const ElementNumbers &numbers, const TiXmlElement &paragraph, int32_t number,
                       const std::set<std::string> &cueRegions, std::vector<LostAttribute> *lost) {
     for (const ParagraphStyling::Loss &loss : paragraphStyling(paragraph, cueRegions).lost)
         lost->push_back(
@@ -118,14 +106,22 @@ std::vector<const TiXmlElement *> divsAbove(const TiXmlElement &paragraph) {
 }
 
 std::vector<LostAttribute> attributesLostByFlattening(const AuthorReading &reading) {
-    std::map<int32_t, std::set<std::string>> paragraphs;  // the regions of each p's cues
-    for (const IntendedCue &cue : reading.cues) {
-        std::set<std::string> &regions = paragraphs[cue.element];
-        if (!cue.region.empty()) regions.insert(cue.region);
-    }
-    const Numbers numbers = numbersOf(reading);
+    // Each p's cues, with their regions, in element order: a table per p
+    // would cost more than the cues.
+    std::vector<std::pair<int32_t, const std::string *>> cueRegions;
+    cueRegions.reserve(reading.cues.size());
+    for (const IntendedCue &cue : reading.cues) cueRegions.emplace_back(cue.element, &cue.region);
+    std::sort(cueRegions.begin(), cueRegions.end(), [](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first < b.first : *a.second < *b.second;
+    });
+    const ElementNumbers numbers(reading.elementByNumber);
     std::vector<LostAttribute> lost;
-    for (const auto &[number, regions] : paragraphs) {
+    for (std::size_t next = 0; next < cueRegions.size();) {
+        const int32_t number = cueRegions[next].first;
+        std::set<std::string> regions;
+        for (; next < cueRegions.size() && cueRegions[next].first == number; ++next) {
+            if (!cueRegions[next].second->empty()) regions.insert(*cueRegions[next].second);
+        }
         const TiXmlElement *paragraph = originalElement(reading, number);
         if (!paragraph) continue;
         for (const TiXmlAttribute *attribute = paragraph->FirstAttribute(); attribute; attribute = attribute->Next()) {
