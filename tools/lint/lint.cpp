@@ -74,7 +74,7 @@ public:
     void run() {
         // Element by element, each element's cues copied only while it is
         // compared, and kept only where the readings differ.
-        const std::vector<std::size_t> intendedOrder = inElementOrder(report_->intended);
+        const std::vector<std::size_t> intendedOrder = inElementOrder(reading_.cues);
         const std::vector<std::size_t> playerOrder = inElementOrder(report_->player);
         std::map<int32_t, ElementReadings> byElement;
         std::vector<ElementReadings *> differing;
@@ -82,10 +82,10 @@ public:
         std::size_t nextPlayer = 0;
         while (nextIntended < intendedOrder.size() || nextPlayer < playerOrder.size()) {
             ElementReadings readings;
-            readings.element = static_cast<int32_t>(std::min(elementAt(report_->intended, intendedOrder, nextIntended),
+            readings.element = static_cast<int32_t>(std::min(elementAt(reading_.cues, intendedOrder, nextIntended),
                                                              elementAt(report_->player, playerOrder, nextPlayer)));
-            for (; elementAt(report_->intended, intendedOrder, nextIntended) == readings.element; ++nextIntended)
-                readings.intended.push_back(report_->intended[intendedOrder[nextIntended]]);
+            for (; elementAt(reading_.cues, intendedOrder, nextIntended) == readings.element; ++nextIntended)
+                readings.intended.push_back(reading_.cues[intendedOrder[nextIntended]]);
             for (; elementAt(report_->player, playerOrder, nextPlayer) == readings.element; ++nextPlayer)
                 readings.player.push_back(report_->player[playerOrder[nextPlayer]]);
             if (readingsAgree(readings.intended, readings.player, kAgreementMs)) continue;
@@ -251,8 +251,8 @@ private:
         // The rewrite's own check read its document: the same bytes again
         // would read the same.
         std::vector<IntendedCue> intended;
-        intended.reserve(report_->intended.size());
-        for (const IntendedCue &cue : report_->intended) intended.push_back(closed(cue));
+        intended.reserve(reading_.cues.size());
+        for (const IntendedCue &cue : reading_.cues) intended.push_back(closed(cue));
         const std::vector<std::size_t> showing = playerCuesShowingTextAsMeant(intended, rewrite.readBack,
                                                                               kShownToleranceMs);
         std::map<int32_t, bool> everyCueShown;
@@ -387,7 +387,6 @@ LintReport lintDocument(const std::string &file, const std::string &original, co
     LintReport report;
     report.file = file;
     AuthorReading reading = readAsAuthorMeant(original, heldBytes);
-    report.intended = reading.cues;
     if (!outcome.sent || !outcome.read || !reading.parsed) {
         std::string why;
         if (!outcome.sent) {
@@ -399,12 +398,14 @@ LintReport lintDocument(const std::string &file, const std::string &original, co
         }
         if (!reading.parsed) why += " (" + reading.error + ")";
         LintReport refused = refusedReport(file, why);
-        refused.intended = std::move(report.intended);
+        refused.intended = std::move(reading.cues);
         return refused;
     }
     report.player = playerCues(outcome.records);
     outcome.records = Document();
     DocumentLint(&reading, original, heldBytes, run, ends, &report).run();
+    // The intended cues are the reading's: moved, not copied, once lint is done with the reading.
+    report.intended = std::move(reading.cues);
     return report;
 }
 
