@@ -59,6 +59,13 @@ bool readInput(const std::string &name, std::string *bytes, std::string *problem
 
 using OutputPiece = std::function<void(const std::string &piece)>;
 
+// Moved where nothing is there yet: a long programme's output is many
+// times its document.
+void appendOutput(std::string piece, FileOutcome *outcome) {
+    if (outcome->output.empty()) outcome->output = std::move(piece);
+    else outcome->output += piece;
+}
+
 // What a mode does with the files of the run, through one library handle.
 // document and failedFile depend on no other file (Lint, Page and Rewrite
 // may run them in workers); finish, header and footer go in file order.
@@ -138,11 +145,11 @@ protected:
     int64_t timeBaseMs() const override { return options_.timeBaseMs; }
     void converted(const std::string &, const std::string &, const std::string &, ReadOutcome &read,
                    FileOutcome *outcome) override {
-        outcome->output += writer_.document(read.records);
+        appendOutput(writer_.document(read.records), outcome);
     }
     void failedDocument(const std::string &name, const std::string &problem, const std::string &,
                         FileOutcome *outcome) override {
-        outcome->output += writer_.failedDocument(name, problem);
+        appendOutput(writer_.failedDocument(name, problem), outcome);
     }
 
 private:
@@ -181,7 +188,7 @@ protected:
         outcome->report = notConvertedReport(name, problem, libraryMessages);
     }
     void finish(FileOutcome *outcome) override {
-        if (outcome->report) outcome->output += lint_.written(*outcome->report);
+        if (outcome->report) appendOutput(lint_.written(*outcome->report), outcome);
     }
 
 private:

@@ -33,10 +33,27 @@ std::string findingJson(const Finding &f) {
 }
 
 template <typename Item, typename Write>
-std::string jsonArray(const char *name, const std::vector<Item> &items, Write write) {
-    std::string out = ",\n    \"" + std::string(name) + "\": [";
-    for (std::size_t i = 0; i < items.size(); ++i) out += (i == 0 ? "\n      " : ",\n      ") + write(items[i]);
-    return out + (items.empty() ? "]" : "\n    ]");
+void appendJsonArray(const char *name, const std::vector<Item> &items, Write write, std::string *out) {
+    *out += ",\n    \"" + std::string(name) + "\": [";
+    for (std::size_t i = 0; i < items.size(); ++i) *out += (i == 0 ? "\n      " : ",\n      ") + write(items[i]);
+    *out += items.empty() ? "]" : "\n    ]";
+}
+
+// More than the report's JSON takes (a character is escaped in at most
+// six): reserved at once, a long programme's report is not grown by
+// doubling, which held it about twice. Untouched, the rest costs nothing.
+std::size_t jsonBound(const LintReport &report) {
+    constexpr std::size_t kEscapedAtMost = 6;
+    constexpr std::size_t kFieldsBytes = 160;  // the names, numbers and punctuation of one entry
+    std::size_t bytes = kFieldsBytes + kEscapedAtMost * (report.file.size() + report.error.value_or("").size());
+    for (const IntendedCue &cue : report.intended) bytes += kFieldsBytes + kEscapedAtMost * cue.text.size();
+    for (const PlayerCue &cue : report.player) bytes += kFieldsBytes + kEscapedAtMost * cue.text.size();
+    for (const Finding &f : report.findings) {
+        const std::size_t texts = f.message.size() + f.attribute.value_or("").size() + f.value.value_or("").size() +
+                                  f.fix.value_or("").size();
+        bytes += 2 * kFieldsBytes + kEscapedAtMost * texts;
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -77,14 +94,17 @@ std::string lintText(const LintReport &report) {
 }
 
 std::string LintJson::document(const LintReport &report) {
-    std::string out = first_ ? "\n  {\n" : ",\n  {\n";
+    std::string out;
+    out.reserve(jsonBound(report));
+    out += first_ ? "\n  {\n" : ",\n  {\n";
     first_ = false;
     out += "    \"file\": " + jsonString(report.file);
     if (report.error) out += ",\n    \"error\": " + jsonString(*report.error);
-    out += jsonArray("intended", report.intended, intendedJson);
-    out += jsonArray("player", report.player, playerJson);
-    out += jsonArray("findings", report.findings, findingJson);
-    return out + "\n  }";
+    appendJsonArray("intended", report.intended, intendedJson, &out);
+    appendJsonArray("player", report.player, playerJson, &out);
+    appendJsonArray("findings", report.findings, findingJson, &out);
+    out += "\n  }";
+    return out;
 }
 
 std::string LintJson::footer() const { return first_ ? "]\n" : "\n]\n"; }
