@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "cli/driver.h"
 #include "cli/messages.h"
 #include "cli/options.h"
@@ -13,7 +17,18 @@
 #include "cli/own_stack.h"
 #include "output/lint_output.h"
 
+// A long programme's readings are trees of millions of small nodes. Kept
+// in fast bins when freed, they are merged later in one pass that jumps
+// across the whole heap, and at 100 000 cues that pass outgrows the cache:
+// the modes then took about 5% longer than when each free merges at once.
+void mergeFreedMemoryAtOnce() {
+#if defined(__GLIBC__)
+    mallopt(M_MXFAST, 0);
+#endif
+}
+
 int main(int argc, char **argv) {
+    mergeFreedMemoryAtOnce();
     subparse::occupyClosedStandardDescriptors();
     subparse::Options options;
     std::string problem;
