@@ -436,6 +436,46 @@ TEST_F(TtmlRewrite, SaysWhyTheLibraryRefusedTheRewrite) {
               "more than 1000 deep");
 }
 
+// The parse released while the library reads each written document and
+// made again for the next round gives the rewrite the held parse gives:
+// here the first read-back drops a cue, so a second round is written.
+TEST_F(TtmlRewrite, ReleasingTheParseBetweenRoundsChangesNothing) {
+    const std::string original =
+        "<tt xmlns=\"http://www.w3.org/ns/ttml\" xmlns:tts=\"http://www.w3.org/ns/ttml#styling\"><body><div>"
+        "<p begin=\"1s\" end=\"2s\">first &#233;</p>"
+        "<p begin=\"3s\" end=\"4s\">dropped &amp; <span tts:color=\"red\">red</span></p>"
+        "<p begin=\"5s\" end=\"6s\" xml:space=\"preserve\">two  blanks, <span tts:color=\"red\">red</span></p>"
+        "</div></body></tt>";
+    const auto droppingOnce = [this](int *reads) -> ReadBack {
+        return [this, reads](const std::string &document) {
+            std::optional<std::vector<PlayerCue>> cues = libraryReadBack(session_)(document);
+            if ((*reads)++ == 0 && cues && cues->size() > 1) cues->erase(cues->begin() + 1);
+            return cues;
+        };
+    };
+    int heldReads = 0;
+    const RewriteReading held = readForRewrite(original, static_cast<uint32_t>(original.size()), session_);
+    const Rewrite withParseHeld = rewriteAsAuthorMeant(held.author, droppingOnce(&heldReads));
+    int releasedReads = 0;
+    RewriteReading released = readForRewrite(original, static_cast<uint32_t>(original.size()), session_);
+    const Rewrite withParseReleased = rewriteReleasingParses(&released, droppingOnce(&releasedReads));
+
+    ASSERT_TRUE(withParseHeld.written) << withParseHeld.error;
+    EXPECT_EQ(heldReads, 2);
+    EXPECT_EQ(releasedReads, 2);
+    EXPECT_EQ(released.author.document, nullptr);  // released by the last read-back, not needed after
+    ASSERT_EQ(withParseReleased.leftOut.size(), 1u);
+    EXPECT_EQ(withParseReleased.leftOut[0].reason, "the library shows no cue for it");
+    EXPECT_EQ(withParseReleased.leftOut[0].elementName, "p");
+    EXPECT_EQ(withParseReleased.document, withParseHeld.document);
+    ASSERT_EQ(withParseReleased.condensed.size(), withParseHeld.condensed.size());
+    EXPECT_EQ(withParseReleased.condensed.size(), 1u);
+    EXPECT_EQ(withParseReleased.condensed[0].elementName, withParseHeld.condensed[0].elementName);
+    ASSERT_EQ(withParseReleased.notCarried.size(), withParseHeld.notCarried.size());
+    EXPECT_EQ(withParseReleased.notCarried.size(), 1u);
+    EXPECT_EQ(withParseReleased.notCarried[0].elementName, withParseHeld.notCarried[0].elementName);
+}
+
 TEST_F(TtmlRewrite, RefusesWhatIsNotXml) {
     const Rewrite rewrite = rewritten(handMadeReading("<tt><body>", {}));
     EXPECT_FALSE(rewrite.written);
