@@ -38,9 +38,9 @@ constexpr int kVerificationRounds = 3;
 // carry, as the rewrite's comment at that p names them:
 // tts:color="red" on <span> element 7, ... The p's own that the library
 // reads as times are left to time-word-in-name, where they change a time.
-std::map<int32_t, std::string> spanAttributesLost(const AuthorReading &reading) {
+std::map<int32_t, std::string> spanAttributesLost(const std::vector<LostAttribute> &lostByFlattening) {
     std::map<int32_t, std::string> lost;
-    for (const LostAttribute &attribute : attributesLostByFlattening(reading)) {
+    for (const LostAttribute &attribute : lostByFlattening) {
         if (attribute.holder == attribute.paragraph) continue;
         std::string &names = lost[attribute.paragraph];
         names += (names.empty() ? "" : ", ") + attributeText(attribute.name, attribute.value) + " on <" +
@@ -96,7 +96,10 @@ public:
             causes_->analyse(&kept);
             differing.push_back(&kept);
         }
-        if (!differing.empty()) spanAttributesLost_ = spanAttributesLost(reading_);
+        if (!differing.empty()) {
+            lostByFlattening_ = attributesLostByFlattening(reading_);
+            spanAttributesLost_ = spanAttributesLost(lostByFlattening_);
+        }
         for (const NotModelled &gap : reading_.notModelled) notModelled(gap);
         // The parses and the causes' tables of them are done with: freed
         // before the library reads the fixed documents.
@@ -245,7 +248,7 @@ private:
             if (!reading_.document) parseOriginalAgain(original_, &reading_);
         };
         parsesNeeded();
-        const Rewrite rewrite = rewriteAsAuthorMeant(reading_, readBack, ends_, parsesNeeded);
+        const Rewrite rewrite = rewriteAsAuthorMeant(reading_, readBack, ends_, parsesNeeded, &lostByFlattening_);
         releaseParses(&reading_);
         if (!rewrite.written) return carried;
         // The rewrite's own check read its document: the same bytes again
@@ -350,7 +353,10 @@ private:
     const LibraryRun &run_;
     const OpenEnds ends_;
     LintReport *report_;
-    std::optional<Causes> causes_;                       // while the parses are held
+    std::optional<Causes> causes_;  // while the parses are held
+    // What the rewrite loses of the ps, worked out once for lint's names
+    // and the rewrite's check; empty where no element differs.
+    std::vector<LostAttribute> lostByFlattening_;
     std::map<int32_t, std::string> spanAttributesLost_;  // of the differing elements' ps
     std::map<int32_t, std::string> heldNames_;
 };

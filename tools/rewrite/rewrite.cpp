@@ -116,7 +116,8 @@ std::string whyRefused(const std::string &document) {
 }  // namespace
 
 Rewrite rewriteAsAuthorMeant(const AuthorReading &reading, const ReadBack &readBack, const OpenEnds &ends,
-                             const std::function<void()> &parsesNeeded) {
+                             const std::function<void()> &parsesNeeded,
+                             const std::vector<LostAttribute> *knownLostByFlattening) {
     Rewrite rewrite;
     if (!reading.parsed) {
         rewrite.error = "not read as XML: " + reading.error;
@@ -151,7 +152,10 @@ Rewrite rewriteAsAuthorMeant(const AuthorReading &reading, const ReadBack &readB
         else leaveOut(*cue, reason);
     }
     // What the ps lose is the same in every round: worked out once.
-    const std::vector<LostAttribute> lostByFlattening = attributesLostByFlattening(reading);
+    std::vector<LostAttribute> ownLostByFlattening;
+    if (!knownLostByFlattening) ownLostByFlattening = attributesLostByFlattening(reading);
+    const std::vector<LostAttribute> &lostByFlattening = knownLostByFlattening ? *knownLostByFlattening
+                                                                               : ownLostByFlattening;
     // Each round leaves out at least one cue or ends, so this ends.
     for (;;) {
         ensureParses();

@@ -97,8 +97,11 @@ RewriteReading readForRewrite(const std::string &bytes, uint32_t chunkBytes, Lib
 // readBack releases the reading's parses, makes them again; it is called
 // before every look at them after a read-back (and does nothing where they
 // are held), and the rewrite holds none of their elements across one.
+// lostByFlattening, where not null, is attributesLostByFlattening(reading)
+// as the caller already has it.
 Rewrite rewriteAsAuthorMeant(const AuthorReading &reading, const ReadBack &readBack, const OpenEnds &ends = OpenEnds(),
-                             const std::function<void()> &parsesNeeded = {});
+                             const std::function<void()> &parsesNeeded = {},
+                             const std::vector<LostAttribute> *lostByFlattening = nullptr);
 
 // rewriteAsAuthorMeant of read->author, its parses released while the
 // library reads each written document and made again (of read->bytes)
