@@ -106,6 +106,29 @@ void noteNotCarried(const ElementNames &nameOf, const std::vector<LostAttribute>
     }
 }
 
+// The first cue the library read of each element a written cue is in,
+// found by the element's number: the written document numbers its
+// elements from 1 on, so a table by number holds them.
+class FirstCueOfElement {
+public:
+    FirstCueOfElement(const std::vector<PlayerCue> &cues, const std::vector<int32_t> &wanted) {
+        const int32_t highest = wanted.empty() ? -1 : std::max(-1, *std::max_element(wanted.begin(), wanted.end()));
+        byElement_.assign(static_cast<std::size_t>(highest + 1), nullptr);
+        for (const PlayerCue &cue : cues) {
+            if (cue.element < 0 || cue.element > highest) continue;
+            const PlayerCue *&first = byElement_[static_cast<std::size_t>(cue.element)];
+            if (!first) first = &cue;
+        }
+    }
+    const PlayerCue *of(int32_t element) const {
+        const bool held = element >= 0 && static_cast<std::size_t>(element) < byElement_.size();
+        return held ? byElement_[element] : nullptr;
+    }
+
+private:
+    std::vector<const PlayerCue *> byElement_;
+};
+
 // The rewrite is UTF-8, so its refusal never needs a file name for an
 // iconv command.
 std::string whyRefused(const std::string &document) {
@@ -131,9 +154,12 @@ Rewrite rewriteAsAuthorMeant(const AuthorReading &reading, const ReadBack &readB
     std::vector<const IntendedCue *> ordered;
     ordered.reserve(reading.cues.size());
     for (const IntendedCue &cue : reading.cues) ordered.push_back(&cue);
-    std::stable_sort(ordered.begin(), ordered.end(), [](const IntendedCue *a, const IntendedCue *b) {
+    const auto inTimeOrder = [](const IntendedCue *a, const IntendedCue *b) {
         return a->beginMs != b->beginMs ? a->beginMs < b->beginMs : a->element < b->element;
-    });
+    };
+    // A reading's cues come in that order already.
+    if (!std::is_sorted(ordered.begin(), ordered.end(), inTimeOrder))
+        std::stable_sort(ordered.begin(), ordered.end(), inTimeOrder);
     std::vector<CueToWrite> toWrite;
     toWrite.reserve(ordered.size());
     // Each look at the parses asks for them first: a read-back may have
@@ -165,13 +191,11 @@ Rewrite rewriteAsAuthorMeant(const AuthorReading &reading, const ReadBack &readB
             rewrite.error = "the library refused the rewritten document: " + whyRefused(written.bytes);
             return rewrite;
         }
-        std::map<int32_t, const PlayerCue *> readByElement;
-        for (const PlayerCue &cue : *read) readByElement.emplace(cue.element, &cue);
+        const FirstCueOfElement readByElement(*read, written.elementOfCue);
         std::vector<CueToWrite> agreeing;
         agreeing.reserve(toWrite.size());
         for (std::size_t i = 0; i < toWrite.size(); ++i) {
-            const auto found = readByElement.find(written.elementOfCue[i]);
-            const std::string reason = disagreement(toWrite[i], found == readByElement.end() ? nullptr : found->second);
+            const std::string reason = disagreement(toWrite[i], readByElement.of(written.elementOfCue[i]));
             if (reason.empty()) agreeing.push_back(std::move(toWrite[i]));
             else leaveOut(toWrite[i].cue, reason);
         }
