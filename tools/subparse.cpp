@@ -20,7 +20,8 @@
 // A long programme's readings are trees of millions of small nodes. Kept
 // in fast bins when freed, they are merged later in one pass that jumps
 // across the whole heap, and at 100 000 cues that pass outgrows the cache:
-// the modes then took about 5% longer than when each free merges at once.
+// the modes then took about 5% longer than without fast bins (the small
+// per-thread cache stays).
 void mergeFreedMemoryAtOnce() {
 #if defined(__GLIBC__)
     mallopt(M_MXFAST, 0);

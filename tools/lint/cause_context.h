@@ -6,7 +6,6 @@
 #define QEB_TOOLS_LINT_CAUSE_CONTEXT_H
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 

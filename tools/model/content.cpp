@@ -66,7 +66,7 @@ void forEachContentChild(const TiXmlElement &element, ContentKind kind, OnElemen
     }
 }
 
-// At most as many nodes as the tree gets, so that its nodes are placed
+// At least as many nodes as the tree gets, so that its nodes are placed
 // once (growing it by doubling would hold two copies of a long
 // programme's nodes at once).
 std::size_t nodesAtAndUnder(const TiXmlElement &element) {

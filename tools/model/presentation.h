@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/content.h"
+#include "model/interned.h"
 #include "model/regions.h"
 #include "model/styles.h"
 #include "model/text.h"

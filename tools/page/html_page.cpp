@@ -272,6 +272,7 @@ void writeHtmlPage(const std::vector<LintReport> &reports, const PageSink &sink)
     }
     for (std::size_t d = 0; d < reports.size(); ++d) appendDocumentSection(reports[d], d, &page);
     page += std::string("<script>") + kScript + "</script></body></html>\n";
+    page.flush();
 }
 
 std::string htmlPage(const std::vector<LintReport> &reports) {

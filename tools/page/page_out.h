@@ -7,15 +7,17 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace subparse {
 
 using PageSink = std::function<void(const std::string &piece)>;
 
+// The last piece goes on flush(), which the maker calls once the page is
+// whole: nothing is handed on from a page left unfinished.
 class PageOut {
 public:
-    explicit PageOut(const PageSink &sink) : sink_(sink) {}
-    ~PageOut() { flush(); }
+    explicit PageOut(PageSink sink) : sink_(std::move(sink)) {}
     PageOut(const PageOut &) = delete;
     PageOut &operator=(const PageOut &) = delete;
 
@@ -33,7 +35,7 @@ public:
 
 private:
     static constexpr std::size_t kPieceBytes = 1 << 20;
-    const PageSink &sink_;
+    PageSink sink_;
     std::string held_;
 };
 

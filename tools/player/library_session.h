@@ -1,7 +1,8 @@
 // One handle of the library driven as a player drives it, through the
 // public header only. The library prints its messages on standard output;
 // for the whole run descriptor 1 holds them in memory instead, drained once
-// per call sequence (a document's read cycle, opening, closing), so they
+// per call sequence (a document's read cycle, opening, closing, making the
+// handle anew), so they
 // never mix into the tool's output and cost no system call per piece sent.
 // They go on to standard error unless the caller asks otherwise.
 #ifndef QEB_TOOLS_PLAYER_LIBRARY_SESSION_H
