@@ -46,10 +46,12 @@ const char *declaredNamespace(const TiXmlElement &element, const std::string &pr
     return nullptr;
 }
 
-std::string prefixOf(const std::string &name) {
-    const std::size_t colon = name.find(':');
-    return colon == std::string::npos ? std::string() : name.substr(0, colon);
+std::string prefixOf(const char *name) {
+    const char *colon = std::strchr(name, ':');
+    return colon != nullptr ? std::string(name, colon) : std::string();
 }
+
+std::string prefixOf(const std::string &name) { return prefixOf(name.c_str()); }
 
 std::string localName(const char *qualifiedName) {
     const char *colon = std::strrchr(qualifiedName, ':');
@@ -74,9 +76,9 @@ const char *findAttribute(const TiXmlElement &element, Vocabulary vocabulary, co
     for (const TiXmlAttribute *a = element.FirstAttribute(); a != nullptr; a = a->Next()) {
         const char *name = a->Name();
         const char *colon = std::strchr(name, ':');
-        const std::string prefix = prefixOf(name);
         const char *attributeLocal = colon != nullptr ? colon + 1 : name;
         if (std::strcmp(attributeLocal, local) != 0) continue;
+        const std::string prefix = prefixOf(name);
         if (prefix == "xmlns") continue;
         if (vocabularyOf(element, prefix) == vocabulary) return a->Value();
     }

@@ -38,6 +38,7 @@ std::vector<const TiXmlAttribute *> attributesIn(const TiXmlElement &element, Vo
 const char *declaredNamespace(const TiXmlElement &element, const std::string &prefix);
 
 // The part of a name before its first ':'; empty when it has none.
+std::string prefixOf(const char *name);
 std::string prefixOf(const std::string &name);
 
 // The vocabulary a prefixed name on this element is in, by the same rule.

@@ -138,7 +138,8 @@ bool decodeReferences(const std::string &bytes, std::string *characters) {
 
 std::string referencesAsCharacters(const std::string &bytes) {
     std::string characters;
-    return decodeReferences(bytes, &characters) ? characters : bytes;
+    if (decodeReferences(bytes, &characters)) return characters;
+    return bytes;
 }
 
 bool namesUtf8(std::string encoding) {
