@@ -53,20 +53,27 @@ std::string joinedNames(const std::vector<std::string> &names) {
     return joined;
 }
 
+std::string joinedNames(const std::vector<const TiXmlElement *> &elements) {
+    std::string joined;
+    for (const TiXmlElement *element : elements) joined.append(element->Value()).push_back(' ');
+    return joined;
+}
+
 // The parses callers look at elements in, made again once the model's is
 // freed. The same bytes parse to the same elements, in the same order.
-void keepParses(const std::string &originalBytes, const std::string *heldBytes, KeptParses kept,
-                AuthorReading *reading) {
+// Gives the original's elements in the library's order.
+std::vector<const TiXmlElement *> keepParses(const std::string &originalBytes, const std::string *heldBytes,
+                                             KeptParses kept, AuthorReading *reading) {
     const std::vector<int32_t> &numbers = reading->originalNumbers;
     reading->document = std::make_shared<TiXmlDocument>();
     parseText(originalBytes, reading->document.get(), TIXML_ENCODING_UNKNOWN, reading->nestingBound);
-    const std::vector<const TiXmlElement *> original = elementsInLibraryOrder(*reading->document);
+    std::vector<const TiXmlElement *> original = elementsInLibraryOrder(*reading->document);
     const int32_t highest = numbers.empty() ? 0 : *std::max_element(numbers.begin(), numbers.end());
     reading->elementByNumber.assign(static_cast<std::size_t>(highest) + 1, nullptr);
     for (std::size_t i = 0; i < original.size() && i < numbers.size(); ++i) {
         if (numbers[i] > 0) reading->elementByNumber[numbers[i]] = original[i];
     }
-    if (kept != KeptParses::OriginalAndHeld) return;
+    if (kept != KeptParses::OriginalAndHeld) return original;
     // Bytes the library did not change read as the original did: one tree
     // serves for both (TinyXML reads many attributes of an element slowly).
     if (heldBytes == nullptr) {
@@ -76,9 +83,19 @@ void keepParses(const std::string &originalBytes, const std::string *heldBytes, 
         parseText(*heldBytes, reading->heldDocument.get(), TIXML_ENCODING_UNKNOWN, reading->nestingBound);
     }
     reading->heldByNumber.assign(1, nullptr);
-    if (reading->heldDocument->Error()) return;
+    if (reading->heldDocument->Error()) return original;
     const std::vector<const TiXmlElement *> held = elementsInLibraryOrder(*reading->heldDocument);
     reading->heldByNumber.insert(reading->heldByNumber.end(), held.begin(), held.end());
+    return original;
+}
+
+// The reading's numbers of the elements named `names` (the original's, in
+// the library's order), matched to the held text's.
+void numberElements(const std::vector<std::string> &names, const std::vector<std::string> *heldNames,
+                    std::size_t nestingBound, AuthorReading *reading) {
+    reading->parsed = true;
+    reading->nestingBound = nestingBound;
+    reading->originalNumbers = heldNumbers(names, heldNames != nullptr ? *heldNames : names);
 }
 
 void recordIntervals(const ContentTree &tree, std::vector<ElementInterval> *intervals) {
@@ -164,16 +181,14 @@ bool readNamedByModel(const std::string &original, const std::string *distinctHe
         TiXmlDocument model;
         if (!parseModel(original, nestingBound, &model)) return false;
         std::vector<std::string> names = elementNamesInLibraryOrder(model);
-        reading->parsed = true;
-        reading->nestingBound = nestingBound;
-        reading->originalNumbers = heldNumbers(names, distinctHeld != nullptr ? held : names);
+        numberElements(names, distinctHeld != nullptr ? &held : nullptr, nestingBound, reading);
         modelNames = joinedNames(names);
         names = std::vector<std::string>();
         held = std::vector<std::string>();
         readContent(model, reading->originalNumbers, reading);
     }
-    keepParses(original, distinctHeld, kept, reading);
-    return !reading->document->Error() && joinedNames(elementNamesInLibraryOrder(*reading->document)) == modelNames;
+    const std::vector<const TiXmlElement *> originalElements = keepParses(original, distinctHeld, kept, reading);
+    return !reading->document->Error() && joinedNames(originalElements) == modelNames;
 }
 
 }  // namespace
@@ -208,10 +223,11 @@ AuthorReading readAsAuthorMeant(const std::string &original, const std::string &
         }
         originalNames = elementNamesInLibraryOrder(*document);
     }
-    reading.parsed = true;
-    reading.nestingBound = nestingBound;
-    reading.originalNumbers = heldNumbers(
-        originalNames, distinctHeld != nullptr ? heldNames(*distinctHeld, nestingBound) : originalNames);
+    {
+        const std::vector<std::string> held = distinctHeld != nullptr ? heldNames(*distinctHeld, nestingBound)
+                                                                      : std::vector<std::string>();
+        numberElements(originalNames, distinctHeld != nullptr ? &held : nullptr, nestingBound, &reading);
+    }
     originalNames = std::vector<std::string>();
     {
         TiXmlDocument model;
