@@ -168,7 +168,9 @@ class LintModeRun : public PlayerReadingRun {
 public:
     LintModeRun(LibrarySession *session, const Options &options)
         : PlayerReadingRun(session, options.chunkBytes), exitOn_(options.exitOn),
-          lint_(session, lintOutputOf(options), OpenEnds{options.mediaEndMs}) {}
+          lint_(session, lintOutputOf(options), OpenEnds{options.mediaEndMs}) {
+        if (session != nullptr) session->releaseHeldAfterEachDocument();
+    }
 
     std::string header() override { return lint_.header(); }
     void footer(const OutputPiece &write) override { lint_.footer(write); }
@@ -176,8 +178,6 @@ public:
 protected:
     void converted(const std::string &name, const std::string &asRead, const std::string &heldBytes, ReadOutcome &read,
                    FileOutcome *outcome) override {
-        // The records are copied: what the library holds of them is not needed.
-        session_->releaseHeld();
         outcome->report = lint_.report(name, asRead, heldBytes, std::move(read));
         const bool counts = exitOn_ == ExitOn::Loss ? playerLosesText(*outcome->report)
                                                     : !outcome->report->findings.empty();
@@ -188,7 +188,7 @@ protected:
         outcome->report = notConvertedReport(name, problem, libraryMessages);
     }
     void finish(FileOutcome *outcome) override {
-        if (outcome->report) appendOutput(lint_.written(*outcome->report), outcome);
+        if (outcome->report) appendOutput(lint_.written(std::move(*outcome->report)), outcome);
     }
 
 private:
@@ -200,7 +200,9 @@ class RewriteRun : public ModeRun {
 public:
     RewriteRun(LibrarySession *session, const Options &options)
         : session_(session), chunkBytes_(options.chunkBytes), exitOn_(options.exitOn), ends_{options.mediaEndMs},
-          readBack_(session != nullptr ? libraryReadBack(*session) : ReadBack()) {}
+          readBack_(session != nullptr ? libraryReadBack(*session) : ReadBack()) {
+        if (session != nullptr) session->releaseHeldAfterEachDocument();
+    }
 
     FileOutcome document(const std::string &name, std::string bytes) override {
         RewrittenFile rewritten = rewriteFile(name, bytes, chunkBytes_, *session_, readBack_, ends_);

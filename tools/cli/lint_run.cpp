@@ -21,9 +21,7 @@ std::string LintRun::header() const { return kind_ == LintOutputKind::Json ? jso
 LintReport LintRun::report(const std::string &name, const std::string &original, const std::string &heldBytes,
                            ReadOutcome outcome) {
     const LibraryRun run = [this](std::string &bytes) {
-        ReadOutcome outcome = session_->runDocument(bytes, std::numeric_limits<uint32_t>::max(), 0, false);
-        session_->releaseHeld();
-        return outcome;
+        return session_->runDocument(bytes, std::numeric_limits<uint32_t>::max(), 0, false);
     };
     LintReport report;
     try {
@@ -36,7 +34,7 @@ LintReport LintRun::report(const std::string &name, const std::string &original,
     return report;
 }
 
-std::string LintRun::written(const LintReport &report) {
+std::string LintRun::written(LintReport report) {
     switch (kind_) {
     case LintOutputKind::Text:
         return lintText(report);
@@ -47,7 +45,7 @@ std::string LintRun::written(const LintReport &report) {
         summary_.add(report);
         return "";
     case LintOutputKind::Html:
-        reports_.push_back(report);
+        reports_.push_back(std::move(report));
         return "";
     }
     return "";

@@ -37,7 +37,7 @@ public:
     LintReport report(const std::string &name, const std::string &original, const std::string &heldBytes,
                       ReadOutcome outcome);
     // The report's part of the output, in the order of the files.
-    std::string written(const LintReport &report);
+    std::string written(LintReport report);
     // Handed to write in pieces: the page of a long programme is many
     // times its document.
     void footer(const std::function<void(const std::string &piece)> &write);

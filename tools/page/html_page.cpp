@@ -3,14 +3,13 @@
 // table of its cues. Every text from a document goes through htmlText.
 #include "page/html_page.h"
 
-#include "page/cue_matches.h"
-
 #include <algorithm>
 #include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "page/cue_matches.h"
 #include "page/timeline.h"
 #include "player/player_cue.h"
 #include "text/clock.h"

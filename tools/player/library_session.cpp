@@ -113,12 +113,10 @@ bool LibrarySession::create() {
     return SUB_Parse_Create(&attr, &handle_) == 0;
 }
 
-void LibrarySession::releaseHeld() {
+void LibrarySession::makeHandleAnew() {
     if (!created_) return;
-    std::string messages;
     SUB_Parse_Destroy(handle_);
     created_ = create();
-    drainInto(&messages, true);
 }
 
 void LibrarySession::close() {
@@ -141,6 +139,7 @@ ReadOutcome LibrarySession::runDocument(std::string &bytes, uint32_t chunkBytes,
         if (SUB_Parse_SendData(handle_, &bytes[0] + at, piece) != 0) {
             outcome.refusedAt = at;
             SUB_Parse_Reset(handle_);
+            if (releaseAfterEach_) makeHandleAnew();
             drainInto(&outcome.messages, echoMessages);
             return outcome;
         }
@@ -154,6 +153,7 @@ ReadOutcome LibrarySession::runDocument(std::string &bytes, uint32_t chunkBytes,
     uint32_t pairCount = 0;
     outcome.read = SUB_Parse_ReadSubNodes(handle_, timeBaseMs, &nodes, &nodeCount, &pairs, &pairCount) == 0;
     if (outcome.read) outcome.records = copied(nodes, nodeCount, pairs, pairCount);
+    if (releaseAfterEach_) makeHandleAnew();
     drainInto(&outcome.messages, echoMessages);
     return outcome;
 }

@@ -2,8 +2,8 @@
 // public header only. The library prints its messages on standard output;
 // for the whole run descriptor 1 holds them in memory instead, drained once
 // per call sequence (a document's read cycle, opening, closing, making the
-// handle anew), so they
-// never mix into the tool's output and cost no system call per piece sent.
+// handle anew), so they never mix into the tool's output and cost no
+// system call per piece sent.
 // They go on to standard error unless the caller asks otherwise.
 #ifndef QEB_TOOLS_PLAYER_LIBRARY_SESSION_H
 #define QEB_TOOLS_PLAYER_LIBRARY_SESSION_H
@@ -44,19 +44,22 @@ public:
     // With echoMessages false the messages are only handed back (lint probes
     // would otherwise repeat what the document itself printed).
     ReadOutcome runDocument(std::string &bytes, uint32_t chunkBytes, int64_t timeBaseMs, bool echoMessages = true);
-    // Frees what the library still holds of the last document (its input
-    // and cues, several times a long document's size) by making the handle
-    // anew with the same offset. Only where no sequence of documents on one
-    // handle matters: the cue modes keep theirs.
-    void releaseHeld();
+    // From now on each runDocument frees, once its cues are copied, what
+    // the library still holds of the document (its input and cues, several
+    // times a long document's size) by making the handle anew with the same
+    // offset. Only where no sequence of documents on one handle matters:
+    // the cue modes keep theirs.
+    void releaseHeldAfterEachDocument() { releaseAfterEach_ = true; }
 
 private:
     bool create();
+    void makeHandleAnew();
 
     bool initialised_ = false;
     bool created_ = false;
     uint32_t handle_ = 0;
     int32_t timeOffsetMs_ = 0;
+    bool releaseAfterEach_ = false;
 };
 
 // Once per run (later calls change nothing), after the output is open, so

@@ -68,7 +68,6 @@ RewriteReading readForRewrite(const std::string &bytes, uint32_t chunkBytes, Lib
     // The library's own hold of the bytes decides the element numbers.
     std::string heldBytes = reading.bytes;
     reading.library = session.runDocument(heldBytes, chunkBytes, 0, false);
-    session.releaseHeld();
     // The rewrite asks only whether the library read the bytes, not for
     // its cues: they go before the author's reading is made.
     reading.library.records = Document();

@@ -20,9 +20,7 @@ ReadBack readBackThrough(std::function<ReadOutcome(std::string &bytes)> run) {
 
 ReadBack libraryReadBack(LibrarySession &session) {
     return readBackThrough([&session](std::string &bytes) {
-        ReadOutcome outcome = session.runDocument(bytes, std::numeric_limits<uint32_t>::max(), 0, false);
-        session.releaseHeld();
-        return outcome;
+        return session.runDocument(bytes, std::numeric_limits<uint32_t>::max(), 0, false);
     });
 }
 
